@@ -1,0 +1,33 @@
+#pragma once
+
+#include <exception>
+#include <string>
+
+// The failures of the program. They are raised at the failing step and caught in one place only:
+// around the delivery of each event, which reports them.
+
+class Exception : public std::exception
+{
+public:
+    explicit Exception(std::string message)
+        : Message(std::move(message))
+    {
+    }
+    const char *what() const noexcept override { return Message.c_str(); }
+
+    // 8-bit Windows-1250 text; may be empty.
+    std::string Message;
+};
+
+// A failed file step. ErrorCode is in the Windows numbering of system errors, never 0.
+class EInOutError : public Exception
+{
+public:
+    EInOutError(std::string message, int errorCode)
+        : Exception(std::move(message))
+        , ErrorCode(errorCode)
+    {
+    }
+
+    int ErrorCode;
+};
