@@ -1,0 +1,103 @@
+#include "FileSteps.h"
+
+#include "FaultInjection.h"
+#include "IoError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using FaultInjection::Fires;
+using FaultInjection::Step;
+
+FileHandle::~FileHandle()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = other.Release();
+    return *this;
+}
+
+int FileHandle::Release()
+{
+    const int released = fd;
+    fd = -1;
+    return released;
+}
+
+void CheckStep(bool failed)
+{
+    if (failed)
+        SetIoFailure(IoCodeFromErrno(errno));
+    CheckIo();
+}
+
+void RequireRegularFile(const struct stat &st)
+{
+    if (!S_ISREG(st.st_mode))
+        SetIoFailure(IoCodeFromErrno(EACCES));
+    CheckIo();
+}
+
+FileHandle OpenForReading(const std::string &name)
+{
+    // Look before opening: a FIFO would block the open and a socket would fail with an unrelated
+    // error. O_NONBLOCK still guards against a FIFO put in place between the two calls.
+    struct stat st;
+    CheckStep(Fires(Step::Open) || ::stat(name.c_str(), &st) < 0);
+    RequireRegularFile(st);
+    FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    CheckStep(file.Fd() < 0);
+    CheckStep(::fstat(file.Fd(), &st) < 0);
+    RequireRegularFile(st);
+    return file;
+}
+
+size_t ReadStep(int fd, char *buffer, size_t size)
+{
+    ssize_t n;
+    do
+        n = Fires(Step::Read) ? -1 : ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    CheckStep(n < 0);
+    return static_cast<size_t>(n);
+}
+
+void WriteStep(int fd, const char *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = Fires(Step::Write) ? -1 : ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            errno = ENOSPC;
+        CheckStep(n <= 0);
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void FsyncStep(int fd)
+{
+    CheckStep(Fires(Step::Fsync) || ::fsync(fd) < 0);
+}
+
+void CloseStep(FileHandle &file)
+{
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    const int fd = file.Release();
+    const bool failed = ::close(fd) < 0;
+    CheckStep(Fires(Step::Close) || failed);
+}
+
+void RenameStep(const std::string &from, const std::string &to)
+{
+    CheckStep(Fires(Step::Rename) || ::rename(from.c_str(), to.c_str()) < 0);
+}

@@ -1,0 +1,120 @@
+#include "LineReader.h"
+
+#include "FileSteps.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+// Reads start small, since login.ini is a few hundred bytes and whatever follows line 18 is
+// never wanted, and grow for long lines.
+constexpr size_t FirstReadSize = 4096;
+constexpr size_t MaxReadSize = size_t(1) << 20;
+// A line this long probably runs to the end of the file, so room for the rest is taken at once
+// instead of copying the line at every doubling. Reserved room costs only address space.
+constexpr size_t LongLine = size_t(1) << 20;
+constexpr size_t MaxReservation = size_t(1) << 30;
+
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+constexpr char EndOfFile = '\x1A';
+
+// The offset of the first CR or 0x1A in [data, data + size), or size when there is none.
+size_t FindLineEnd(const char *data, size_t size)
+{
+    const auto *cr = static_cast<const char *>(std::memchr(data, CarriageReturn, size));
+    const size_t limit = cr ? size_t(cr - data) : size;
+    const auto *eof = static_cast<const char *>(std::memchr(data, EndOfFile, limit));
+    return eof ? size_t(eof - data) : limit;
+}
+
+} // namespace
+
+LineReader::LineReader(int fd)
+    : fd(fd)
+    , readSize(FirstReadSize)
+{
+    struct stat st;
+    if (::fstat(fd, &st) == 0)
+        fileSize = size_t(st.st_size);
+}
+
+std::string LineReader::ReadLine()
+{
+    std::string line;
+    bool complete = ended || TakeBuffered(line);
+    while (!complete)
+        complete = ReadInto(line);
+    return line;
+}
+
+// Moves buffered bytes into line; true when they held the line's end.
+bool LineReader::TakeBuffered(std::string &line)
+{
+    if (skipLineFeed && pendingPos < pending.size()) {
+        skipLineFeed = false;
+        pendingPos += pending[pendingPos] == LineFeed;
+    }
+    const char *data = pending.data() + pendingPos;
+    const size_t size = pending.size() - pendingPos;
+    const size_t end = FindLineEnd(data, size);
+    line.append(data, end);
+    if (end == size) {
+        pending.clear();
+        pendingPos = 0;
+        return false;
+    }
+    EndLine(data[end]);
+    pendingPos += end + 1;
+    return true;
+}
+
+// Reads the next piece of the file straight into line; true when the line is complete.
+bool LineReader::ReadInto(std::string &line)
+{
+    const size_t start = line.size();
+    Grow(line);
+    line.resize(start + readSize);
+    const size_t count = ReadStep(fd, line.data() + start, readSize);
+    line.resize(start + count);
+    bytesRead += count;
+    readSize = std::min(readSize * 2, MaxReadSize);
+    if (count == 0) {
+        ended = true;
+        return true;
+    }
+    if (skipLineFeed) {
+        skipLineFeed = false;
+        if (line[start] == LineFeed)
+            line.erase(start, 1);
+    }
+    const size_t end = start + FindLineEnd(line.data() + start, line.size() - start);
+    if (end == line.size())
+        return false;
+    EndLine(line[end]);
+    pending.assign(line, end + 1);
+    pendingPos = 0;
+    line.resize(end);
+    return true;
+}
+
+void LineReader::Grow(std::string &line) const
+{
+    const size_t needed = line.size() + readSize;
+    if (needed <= line.capacity())
+        return;
+    size_t room = needed;
+    if (line.size() >= LongLine && fileSize > bytesRead)
+        room = std::max(room, std::min(line.size() + (fileSize - bytesRead), MaxReservation));
+    line.reserve(room);
+}
+
+void LineReader::EndLine(char terminator)
+{
+    if (terminator == EndOfFile)
+        ended = true;
+    else
+        skipLineFeed = true;
+}

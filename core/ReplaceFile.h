@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Replaces the file name of the working folder (matched ignoring case) with content, so that a
+// failure at any step leaves the old file byte for byte: the content goes to a new file beside
+// the target, which is flushed to disk and then renamed over it. The target keeps its permission
+// bits; a symbolic link keeps pointing to the replaced file. A target without its owner's write
+// bit is read-only for everyone and fails with code 5 before anything is written.
+void ReplaceFile(const std::string &name, std::string_view content);
