@@ -1,0 +1,47 @@
+#pragma once
+
+// The design of a window, as a table: the window itself and one row per control. TForm builds
+// its widgets from these rows, so a window's code reads like its layout.
+//
+// Positions and sizes are pixels at 96 dots per inch, relative to the parent's top-left corner
+// (the client area, or a group box's outer corner).
+
+#include <span>
+
+enum class ControlKind { GroupBox, PushButton, Edit, Label };
+
+enum class FrameKind {
+    // Single fixed border; system menu, minimise and maximise buttons; the program's icon.
+    Single,
+    // Fixed dialog frame with the close box only and no icon.
+    Dialog,
+};
+
+// A font that differs from the window's. Height 0 keeps the window font.
+struct FontDesign
+{
+    int height = 0; // character height in pixels at 96 dpi
+    bool bold = false;
+};
+
+struct ControlDesign
+{
+    const char *name;
+    ControlKind kind;
+    const char *parent; // nullptr for the client area
+    int left, top, width, height;
+    const char *text; // UTF-8
+    int tabOrder = -1; // within the parent; -1 for controls that take no focus
+    FontDesign font = {};
+    int maxLength = 0; // edits only; 0 for no limit
+};
+
+struct FormDesign
+{
+    const char *name;
+    const char *caption; // UTF-8
+    FrameKind frame;
+    int left, top; // screen position of the window's top-left corner at its first showing
+    int clientWidth, clientHeight;
+    std::span<const ControlDesign> controls;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QFont>
+
+// The windows' font is MS Sans Serif 8 point (11 pixels at 96 dpi). Where it is not installed a
+// metric-compatible sans takes its place; the layout does not change with the face.
+QFont WindowFont();
+
+// MS Sans Serif (or its substitute) at a character height given in pixels at 96 dpi; the point
+// size stays the same on every screen.
+QFont DesignFont(int pixelHeight, bool bold = false);
+
+// The window font's text height in pixels on this screen: 13 at 96 dpi. Every position and size
+// of a design is scaled by TextHeight() / 13.
+int TextHeight();

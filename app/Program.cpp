@@ -1,0 +1,27 @@
+#include "Program.h"
+
+#include "ErrorReporting.h"
+#include "ExitSignals.h"
+#include "TApplication.h"
+#include "ThrowSite.h"
+
+#include <QCoreApplication>
+
+int RunProgram(const std::function<void(TApplication &)> &createForms)
+{
+    try {
+        TApplication application(QCoreApplication::applicationFilePath());
+        CatchExitSignals([] {
+            if (Application)
+                Application->EndSession();
+        });
+        createForms(application);
+        application.RunMessageLoop();
+        application.DestroyForms();
+        return 0;
+    } catch (...) {
+        // The windows made so far were destroyed on the way out, never shown.
+        ReportFatalFailure(std::current_exception(), LastThrowSite());
+        return 1;
+    }
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The application shell. main() makes the one TApplication, which makes the three windows
+// (Form1, Form2, Form3, hidden, in this order) and owns them for the whole run. RunMessageLoop
+// shows the main window and dispatches events until the quit request arrives; the exit sequence
+// then destroys the windows, the last made first.
+//
+// Activation: FocusedWindow notes which of the program's windows last had the keyboard focus. A
+// window's OnActivate runs when the focus enters it while the note names another window or none;
+// the note is set first. Error boxes and other programs never change the note.
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <new>
+
+class TForm;
+
+class TApplication : public QObject
+{
+public:
+    // Derives the title from the program file's path and loads the icon MAINICON.
+    explicit TApplication(const QString &programFile);
+    ~TApplication() override;
+
+    QString Title;
+    QIcon Icon;
+    TForm *MainForm = nullptr;
+    bool ShowMainForm = true;
+    bool Running = false;
+    bool Terminated = false;
+
+    // The program's window that last received the keyboard focus; none at start-up.
+    TForm *FocusedWindow = nullptr;
+
+    // Makes a window of class T, owned by the application object. The reference is set just
+    // before the construction begins and back to empty if it fails. The first window made is the
+    // main window.
+    template <class T> void CreateForm(T *&reference);
+
+    // Shows the main window and dispatches events until the quit request has been taken.
+    void RunMessageLoop();
+    // Shows and activates the main window: the first activation runs here.
+    void ShowMainWindow();
+    // Queues the quit request and returns at once.
+    void RequestQuit();
+    // Ends the loop at once, also from inside an error box (SIGTERM, SIGHUP).
+    void EndSession();
+    // Hides every window, then destroys them, the last made first.
+    void DestroyForms();
+
+    const QList<TForm *> &Forms() const { return forms; }
+
+    // Called by a window when it becomes the active window: applies the activation rule.
+    void FocusReceived(TForm *form);
+    // Activates the frontmost visible and enabled window of the program other than `closing`.
+    void ActivateNextWindow(TForm *closing);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void Adopt(TForm *form);
+
+    QList<TForm *> forms; // in the order made
+    QList<TForm *> frontToBack; // by the order of their last activation
+};
+
+// The one application object, from start-up to the end of the process.
+extern TApplication *Application;
+
+// The application title from the program file's path: the file name before its first period,
+// every character but the first in lower case ("SWITCHER.EXE" gives "Switcher").
+QString TitleFromProgramFile(const QString &path);
+
+template <class T> void TApplication::CreateForm(T *&reference)
+{
+    void *storage = ::operator new(sizeof(T));
+    reference = static_cast<T *>(storage);
+    try {
+        new (storage) T(MainForm);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+    Adopt(reference);
+}
