@@ -11,7 +11,7 @@ namespace {
 // Reads start small, since login.ini is a few hundred bytes and whatever follows line 18 is
 // never wanted, and grow for long lines.
 constexpr size_t FirstReadSize = 4096;
-constexpr size_t MaxReadSize = size_t(1) << 20;
+constexpr size_t MaxReadSize = size_t(1) << 18;
 // A line this long probably runs to the end of the file, so room for the rest is taken at once
 // instead of copying the line at every doubling. Reserved room costs only address space.
 constexpr size_t LongLine = size_t(1) << 20;
@@ -106,8 +106,9 @@ void LineReader::Grow(std::string &line) const
     if (needed <= line.capacity())
         return;
     size_t room = needed;
+    // The last read, which finds the end of the file, needs room of its own.
     if (line.size() >= LongLine && fileSize > bytesRead)
-        room = std::max(room, std::min(line.size() + (fileSize - bytesRead), MaxReservation));
+        room = std::max(room, std::min(line.size() + (fileSize - bytesRead) + MaxReadSize, MaxReservation));
     line.reserve(room);
 }
 
