@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds Tarvelin and runs every test: once as built for use, then again with AddressSanitizer and
+# UBSan, together with the fuzzer of the server list loader.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev \
+    xvfb xauth openbox xdotool x11-utils imagemagick
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build
+ctest --test-dir build --output-on-failure -j2
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTARVELIN_SANITIZE=ON -DTARVELIN_FUZZ=ON >/dev/null
+cmake --build build-asan
+ctest --test-dir build-asan --output-on-failure -j2
