@@ -106,8 +106,6 @@ void TApplication::FocusReceived(TForm *form)
 {
     frontToBack.removeOne(form);
     frontToBack.prepend(form);
-    if (FocusedWindow == form)
-        return;
     // The note comes first: focus that returns while OnActivate runs is no new activation.
     FocusedWindow = form;
     if (form->OnActivate)

@@ -13,6 +13,8 @@ class QMenuBar;
 // program; closing any other window hides it.
 class TForm : public QWidget
 {
+    Q_OBJECT
+
 public:
     TForm(const FormDesign &design, QWidget *owner);
 

@@ -8,14 +8,14 @@
 #include "ServerTable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -55,7 +55,8 @@ double Median(std::vector<double> values)
 }
 
 // Runs the two sides alternately and returns the ratio of their medians.
-double Ratio(const std::function<void()> &measured, const std::function<void()> &baseline, int rounds, int repeat)
+double Ratio(const std::function<void()> &measured, const std::function<void()> &baseline,
+    int rounds, int repeat)
 {
     std::vector<double> a, b;
     for (int round = 0; round < rounds; ++round) {
@@ -115,7 +116,8 @@ int main(int argc, char **argv)
 
     Require(::chdir(longLine.c_str()) == 0, "chdir");
     WriteFile("login.ini", std::string(100 << 20, 'x'));
-    const double longRatio = Ratio([&] { LoadFrom(longLine.c_str()); }, [] { ReadWholeFile("login.ini"); }, 11, 1);
+    const double longRatio
+        = Ratio([&] { LoadFrom(longLine.c_str()); }, [] { ReadWholeFile("login.ini"); }, 11, 1);
 
     Require(::chdir(tail.c_str()) == 0, "chdir");
     WriteFile("login.ini", EighteenLines(), off_t(1) << 30);
@@ -129,13 +131,15 @@ int main(int argc, char **argv)
     std::string saved;
     for (int line = 1; line <= ServerTable::LineCount; ++line)
         saved += table.Line(line) + "\r\n";
-    const double saveRatio = Ratio([&] { SaveServerTable(table); }, [&] { PlainReplace(saved); }, 31, 5);
+    const double saveRatio
+        = Ratio([&] { SaveServerTable(table); }, [&] { PlainReplace(saved); }, 31, 5);
 
     std::printf("load 100 MB line / read() of the file:   %.2f (target <= 1.5)\n", longRatio);
     std::printf("load with 1 GB tail / without the tail: %.2f (target <= 1.1)\n", tailRatio);
     std::printf("save / write + fsync + rename:          %.2f (target <= 1.5)\n", saveRatio);
 
-    for (const std::string &file : { longLine + "/login.ini", tail + "/login.ini", plain + "/login.ini", plain + "/plain.ini" })
+    for (const std::string &file : { longLine + "/login.ini", tail + "/login.ini",
+             plain + "/login.ini", plain + "/plain.ini" })
         ::unlink(file.c_str());
     for (const std::string &folder : { longLine, tail, plain })
         ::rmdir(folder.c_str());

@@ -11,8 +11,7 @@ class Exception : public std::exception
 public:
     explicit Exception(std::string message)
         : Message(std::move(message))
-    {
-    }
+    { }
     const char *what() const noexcept override { return Message.c_str(); }
 
     // 8-bit Windows-1250 text; may be empty.
@@ -26,8 +25,7 @@ public:
     EInOutError(std::string message, int errorCode)
         : Exception(std::move(message))
         , ErrorCode(errorCode)
-    {
-    }
+    { }
 
     int ErrorCode;
 };

@@ -18,15 +18,9 @@ std::optional<Fault> armed;
 
 } // namespace
 
-void Arm(Step step, int error, int occurrence)
-{
-    armed = Fault { step, error, occurrence };
-}
+void Arm(Step step, int error, int occurrence) { armed = Fault { step, error, occurrence }; }
 
-void Disarm()
-{
-    armed.reset();
-}
+void Disarm() { armed.reset(); }
 
 bool Fires(Step step)
 {

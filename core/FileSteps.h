@@ -15,12 +15,10 @@ class FileHandle
 public:
     explicit FileHandle(int fd = -1)
         : fd(fd)
-    {
-    }
+    { }
     FileHandle(FileHandle &&other) noexcept
         : fd(other.Release())
-    {
-    }
+    { }
     FileHandle &operator=(FileHandle &&other) noexcept;
     ~FileHandle();
 

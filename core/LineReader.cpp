@@ -108,7 +108,8 @@ void LineReader::Grow(std::string &line) const
     size_t room = needed;
     // The last read, which finds the end of the file, needs room of its own.
     if (line.size() >= LongLine && fileSize > bytesRead)
-        room = std::max(room, std::min(line.size() + (fileSize - bytesRead) + MaxReadSize, MaxReservation));
+        room = std::max(
+            room, std::min(line.size() + (fileSize - bytesRead) + MaxReadSize, MaxReservation));
     line.reserve(room);
 }
 

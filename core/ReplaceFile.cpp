@@ -101,7 +101,8 @@ void RemoveAbandonedTemporaries(const Target &target)
             continue;
         const std::string path = InFolder(target.folder, entry->d_name);
         const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (file.Fd() >= 0 && ::flock(file.Fd(), LOCK_EX | LOCK_NB) == 0 && SameFile(file.Fd(), path))
+        if (file.Fd() >= 0 && ::flock(file.Fd(), LOCK_EX | LOCK_NB) == 0
+            && SameFile(file.Fd(), path))
             ::unlink(path.c_str());
     }
 }
@@ -109,7 +110,8 @@ void RemoveAbandonedTemporaries(const Target &target)
 std::string RandomSuffix()
 {
     static std::mt19937 generator { std::random_device {}() };
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char letters[]
+        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
     std::string suffix(8, ' ');
     for (char &c : suffix)
@@ -160,10 +162,12 @@ private:
     // False when the name was taken, by another save or by one that is removing it as abandoned.
     bool Create(const Target &target, mode_t mode)
     {
-        const std::string candidate = InFolder(target.folder,
-            "." + target.fileName + std::string(TemporaryInfix) + RandomSuffix());
+        const std::string candidate = InFolder(
+            target.folder, "." + target.fileName + std::string(TemporaryInfix) + RandomSuffix());
         const bool injected = FaultInjection::Fires(FaultInjection::Step::Open);
-        FileHandle created(injected ? -1 : ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        FileHandle created(injected
+                ? -1
+                : ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (created.Fd() < 0 && errno == EEXIST && !injected)
             return false;
         CheckStep(created.Fd() < 0);

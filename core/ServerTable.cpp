@@ -10,8 +10,7 @@
 namespace {
 
 // Lines 1-6 hold the names, 7-12 the addresses, 13-18 the ports.
-template<typename Table>
-auto &FieldOfLine(Table &entries, int line)
+template <typename Table> auto &FieldOfLine(Table &entries, int line)
 {
     if (line < 1 || line > ServerTable::LineCount)
         throw std::out_of_range("login.ini has no line " + std::to_string(line));
@@ -28,15 +27,9 @@ auto &FieldOfLine(Table &entries, int line)
 
 } // namespace
 
-std::string &ServerTable::Line(int line)
-{
-    return FieldOfLine(*this, line);
-}
+std::string &ServerTable::Line(int line) { return FieldOfLine(*this, line); }
 
-const std::string &ServerTable::Line(int line) const
-{
-    return FieldOfLine(*this, line);
-}
+const std::string &ServerTable::Line(int line) const { return FieldOfLine(*this, line); }
 
 void LoadServerTable(ServerTable &table)
 {

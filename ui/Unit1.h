@@ -14,6 +14,8 @@ class QPushButton;
 // A server button or the quick start writes login.cfg and ends the program.
 class TForm1 : public TForm
 {
+    Q_OBJECT
+
 public:
     explicit TForm1(QWidget *owner);
 

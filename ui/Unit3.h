@@ -5,6 +5,8 @@
 // The server settings dialog: edits the six servers of login.ini. Modeless; closing it hides it.
 class TForm3 : public TForm
 {
+    Q_OBJECT
+
 public:
     explicit TForm3(QWidget *owner);
 };

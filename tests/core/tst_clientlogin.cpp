@@ -40,13 +40,16 @@ void TestClientLogin::writesSavedServer_data()
     QTest::addColumn<QByteArray>("address");
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("initial texts") << QByteArray("Server 1") << QByteArray("IP 1") << QByteArray("Port 1")
-                                   << QByteArray(";Nastaveni pro server:Server 1\r\nLoginServer=IP 1,Port 1\r\n");
-    QTest::newRow("empty entry: 39 bytes") << QByteArray() << QByteArray() << QByteArray()
-                                           << QByteArray(";Nastaveni pro server:\r\nLoginServer=,\r\n");
+    QTest::newRow("initial texts")
+        << QByteArray("Server 1") << QByteArray("IP 1") << QByteArray("Port 1")
+        << QByteArray(";Nastaveni pro server:Server 1\r\nLoginServer=IP 1,Port 1\r\n");
+    QTest::newRow("empty entry: 39 bytes")
+        << QByteArray() << QByteArray() << QByteArray()
+        << QByteArray(";Nastaveni pro server:\r\nLoginServer=,\r\n");
     QTest::newRow("blanks, letters and 8-bit bytes unchanged")
         << QByteArray("M\xEC\x9Ao & spol.") << QByteArray(" 10.0.0.1 ") << QByteArray("port")
-        << QByteArray(";Nastaveni pro server:M\xEC\x9Ao & spol.\r\nLoginServer= 10.0.0.1 ,port\r\n");
+        << QByteArray(
+               ";Nastaveni pro server:M\xEC\x9Ao & spol.\r\nLoginServer= 10.0.0.1 ,port\r\n");
 }
 
 void TestClientLogin::writesSavedServer()
@@ -66,10 +69,12 @@ void TestClientLogin::writesQuickStart_data()
     QTest::addColumn<QByteArray>("address");
     QTest::addColumn<QByteArray>("port");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("initial texts") << QByteArray("127.0.0.1") << QByteArray("2593")
-                                   << QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=127.0.0.1,2593\r\n");
+    QTest::newRow("initial texts")
+        << QByteArray("127.0.0.1") << QByteArray("2593")
+        << QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=127.0.0.1,2593\r\n");
     QTest::newRow("both empty") << QByteArray() << QByteArray()
-                                << QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=,\r\n");
+                                << QByteArray(
+                                       ";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=,\r\n");
 }
 
 void TestClientLogin::writesQuickStart()
@@ -85,9 +90,11 @@ void TestClientLogin::writesQuickStart()
 void TestClientLogin::replacesEveryOldLine()
 {
     ScratchFolder folder;
-    WriteBytes("login.cfg", "; client settings\r\nLoginServer=old,1\r\nAccount=me\r\nMusic=off\r\n");
+    WriteBytes(
+        "login.cfg", "; client settings\r\nLoginServer=old,1\r\nAccount=me\r\nMusic=off\r\n");
     WriteClientLogin("1.2.3.4", "5");
-    QCOMPARE(ReadBytes("login.cfg"), QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,5\r\n"));
+    QCOMPARE(ReadBytes("login.cfg"),
+        QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,5\r\n"));
 }
 
 void TestClientLogin::readOnlyFileRaisesCode5AndKeepsIt()
@@ -110,7 +117,8 @@ void TestClientLogin::replacesTheFileOfAnyCase()
     WriteBytes("Login.cfg", "from the installer\r\n");
     WriteClientLogin("h", "1");
     QCOMPARE(folder.entries(), QStringList { "Login.cfg" });
-    QCOMPARE(ReadBytes("Login.cfg"), QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=h,1\r\n"));
+    QCOMPARE(ReadBytes("Login.cfg"),
+        QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=h,1\r\n"));
 }
 
 void TestClientLogin::notARegularFileRaisesCode5()

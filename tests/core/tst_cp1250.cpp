@@ -76,11 +76,14 @@ void TestCp1250::encodes_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ASCII and NUL") << QString::fromUtf8("a\0Z&", 4) << QByteArray("a\0Z&", 4);
-    QTest::newRow("Czech letters") << QStringLiteral("Zadáno řž ŘŽ ů") << QByteArray("Zad\xE1no \xF8\x9E \xD8\x8E \xF9");
+    QTest::newRow("Czech letters")
+        << QStringLiteral("Zadáno řž ŘŽ ů") << QByteArray("Zad\xE1no \xF8\x9E \xD8\x8E \xF9");
     QTest::newRow("euro and quotes") << QStringLiteral("€„“") << QByteArray("\x80\x84\x93");
-    QTest::newRow("C1 code point not among the undefined bytes") << QString(QChar(0x80)) << QByteArray("?");
+    QTest::newRow("C1 code point not among the undefined bytes")
+        << QString(QChar(0x80)) << QByteArray("?");
     QTest::newRow("outside the code page") << QStringLiteral("日ñ") << QByteArray("??");
-    QTest::newRow("character outside the BMP is one question mark") << QStringLiteral("a😀b") << QByteArray("a?b");
+    QTest::newRow("character outside the BMP is one question mark")
+        << QStringLiteral("a😀b") << QByteArray("a?b");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
 }
 

@@ -107,7 +107,8 @@ void TestFileFaults::failedReplacementKeepsTheOldFile_data()
     };
     for (const QString file : { "login.ini", "login.cfg" }) {
         for (const auto &s : steps)
-            QTest::addRow("%s at %s", qPrintable(file), s.name) << file << s.step << s.error << s.code;
+            QTest::addRow("%s at %s", qPrintable(file), s.name)
+                << file << s.step << s.error << s.code;
     }
 }
 
@@ -122,7 +123,9 @@ void TestFileFaults::failedReplacementKeepsTheOldFile()
     WriteBytes(file, old);
     const std::function<void()> replace = file == "login.ini"
         ? std::function<void()>([] { SaveServerTable(TableNamed("new ")); })
-        : std::function<void()>([] { WriteClientLogin(ServerEntry { "n", "a", "p" }); });
+        : std::function<void()>([] {
+              WriteClientLogin(ServerEntry { "n", "a", "p" });
+          });
 
     const EInOutError failure = FailureOf(replace, step, error, 1);
     QCOMPARE(failure.ErrorCode, code);

@@ -84,7 +84,8 @@ void TestIoError::unrelatedHostErrorsGetTheGenericMessage()
     QVERIFY(code != 0);
     const std::set<int> tableCodes = { 2, 3, 4, 5, 32, 100, 101, 106 };
     QVERIFY2(!tableCodes.contains(code), qPrintable(QString::number(code)));
-    QCOMPARE(QByteArray::fromStdString(IoErrorMessage(code)), "I/O error " + QByteArray::number(code));
+    QCOMPARE(
+        QByteArray::fromStdString(IoErrorMessage(code)), "I/O error " + QByteArray::number(code));
 }
 
 void TestIoError::checkIoRaisesThePendingCodeAndResetsIt()

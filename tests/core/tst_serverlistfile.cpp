@@ -1,8 +1,8 @@
 #include "Exception.h"
 #include "FaultInjection.h"
 #include "IoError.h"
-#include "ServerTable.h"
 #include "ScratchFolder.h"
+#include "ServerTable.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -133,25 +133,30 @@ void TestServerListFile::loadsLines_data()
     QTest::newRow("lone CR line ends") << Joined(eighteen, "\r") << eighteen;
     QTest::newRow("LF alone is text: one single line")
         << Joined(eighteen, "\n") << Padded({ Joined(eighteen, "\n") });
-    QTest::newRow("CR CR LF is two line ends") << QByteArray("a\r\r\nb\r\n") << Padded({ "a", "", "b" });
-    QTest::newRow("0x1A inside line 3 ends the file")
-        << QByteArray("1\r\n2\r\nab\x1A"
-                      "cd\r\n4\r\n")
-        << Padded({ "1", "2", "ab" });
-    QTest::newRow("0x1A right after a line end") << QByteArray("1\r\n\x1A\r\n3\r\n") << Padded({ "1" });
-    QTest::newRow("last line without line end") << QByteArray("1\r\n2\r\nlast") << Padded({ "1", "2", "last" });
+    QTest::newRow("CR CR LF is two line ends")
+        << QByteArray("a\r\r\nb\r\n") << Padded({ "a", "", "b" });
+    QTest::newRow("0x1A inside line 3 ends the file") << QByteArray("1\r\n2\r\nab\x1A"
+                                                                    "cd\r\n4\r\n")
+                                                      << Padded({ "1", "2", "ab" });
+    QTest::newRow("0x1A right after a line end")
+        << QByteArray("1\r\n\x1A\r\n3\r\n") << Padded({ "1" });
+    QTest::newRow("last line without line end")
+        << QByteArray("1\r\n2\r\nlast") << Padded({ "1", "2", "last" });
     QTest::newRow("empty file") << QByteArray() << Padded({});
-    QTest::newRow("six lines: names only") << Joined(Numbered("Server ", 6), "\r\n") << Padded(Numbered("Server ", 6));
-    QTest::newRow("lines after 18 are ignored") << Joined(Numbered("L", 25), "\r\n") << Numbered("L", 18);
-    QTest::newRow("NUL bytes and 8-bit bytes are text")
-        << QByteArray("a\0b\r\n\xE1\xF8\x81\r\n", 9) << Padded({ QByteArray("a\0b", 3), "\xE1\xF8\x81" });
+    QTest::newRow("six lines: names only")
+        << Joined(Numbered("Server ", 6), "\r\n") << Padded(Numbered("Server ", 6));
+    QTest::newRow("lines after 18 are ignored")
+        << Joined(Numbered("L", 25), "\r\n") << Numbered("L", 18);
+    QTest::newRow("NUL bytes and 8-bit bytes are text") << QByteArray(
+        "a\0b\r\n\xE1\xF8\x81\r\n", 9) << Padded({ QByteArray("a\0b", 3), "\xE1\xF8\x81" });
     QTest::newRow("blanks are kept") << QByteArray("  x  \r\n\t\r\n") << Padded({ "  x  ", "\t" });
     QTest::newRow("LF CR: the LF is text") << QByteArray("a\n\rb\r") << Padded({ "a\n", "b" });
-    QTest::newRow("line of 1000 bytes") << QByteArray(1000, 'x') + "\r\ny" << Padded({ QByteArray(1000, 'x'), "y" });
-    QTest::newRow("line of 300000 bytes between short ones")
-        << "a\r\n" + QByteArray(300000, 'x') + "\r\nb\r\n" << Padded({ "a", QByteArray(300000, 'x'), "b" });
-    QTest::newRow("LF of a CR LF at the start of the next read")
-        << QByteArray(4095, 'x') + "\r\nb\r\n" << Padded({ QByteArray(4095, 'x'), "b" });
+    QTest::newRow("line of 1000 bytes")
+        << QByteArray(1000, 'x') + "\r\ny" << Padded({ QByteArray(1000, 'x'), "y" });
+    QTest::newRow("line of 300000 bytes between short ones") << "a\r\n" + QByteArray(300000, 'x')
+            + "\r\nb\r\n" << Padded({ "a", QByteArray(300000, 'x'), "b" });
+    QTest::newRow("LF of a CR LF at the start of the next read") << QByteArray(4095, 'x')
+            + "\r\nb\r\n" << Padded({ QByteArray(4095, 'x'), "b" });
 }
 
 void TestServerListFile::loadsLines()
@@ -332,7 +337,8 @@ void TestServerListFile::saveThroughSymbolicLinkReplacesItsTarget()
     QVERIFY(QFile::link("shared/servers.ini", "login.ini"));
     SaveServerTable(SampleTable());
 
-    QCOMPARE(QFileInfo("login.ini").symLinkTarget(), QFileInfo("shared/servers.ini").absoluteFilePath());
+    QCOMPARE(
+        QFileInfo("login.ini").symLinkTarget(), QFileInfo("shared/servers.ini").absoluteFilePath());
     ServerTable loaded;
     LoadServerTable(loaded);
     QCOMPARE(loaded, SampleTable());
@@ -350,7 +356,8 @@ void TestServerListFile::saveRemovesOnlyAbandonedTemporaryFiles()
 
     SaveServerTable(SampleTable());
     ::close(inUse);
-    QCOMPARE(folder.entries(), (QStringList { ".login.ini.backup", ".login.ini.tarvelin-inuse001", "login.ini" }));
+    QCOMPARE(folder.entries(),
+        (QStringList { ".login.ini.backup", ".login.ini.tarvelin-inuse001", "login.ini" }));
 }
 
 QTEST_GUILESS_MAIN(TestServerListFile)
