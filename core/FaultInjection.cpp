@@ -1,6 +1,7 @@
 #include "FaultInjection.h"
 
 #include <cerrno>
+#include <new>
 #include <optional>
 
 namespace FaultInjection {
@@ -10,7 +11,7 @@ namespace {
 struct Fault
 {
     Step step;
-    int error;
+    int error; // 0: out of memory
     int remaining;
 };
 
@@ -18,16 +19,30 @@ std::optional<Fault> armed;
 
 } // namespace
 
-void Arm(Step step, int error, int occurrence) { armed = Fault { step, error, occurrence }; }
+void Arm(Step step, int error, int occurrence)
+{
+    armed = Fault { step, error, occurrence };
+}
 
-void Disarm() { armed.reset(); }
+void ArmOutOfMemory(Step step, int occurrence)
+{
+    armed = Fault { step, 0, occurrence };
+}
+
+void Disarm()
+{
+    armed.reset();
+}
 
 bool Fires(Step step)
 {
     if (!armed || armed->step != step || --armed->remaining > 0)
         return false;
-    errno = armed->error;
+    const int error = armed->error;
     armed.reset();
+    if (error == 0)
+        throw std::bad_alloc();
+    errno = error;
     return true;
 }
 

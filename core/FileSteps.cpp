@@ -84,7 +84,10 @@ void WriteStep(int fd, const char *data, size_t size)
     }
 }
 
-void FsyncStep(int fd) { CheckStep(Fires(Step::Fsync) || ::fsync(fd) < 0); }
+void FsyncStep(int fd)
+{
+    CheckStep(Fires(Step::Fsync) || ::fsync(fd) < 0);
+}
 
 void CloseStep(FileHandle &file)
 {

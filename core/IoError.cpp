@@ -36,9 +36,15 @@ std::string IoErrorMessage(int code)
     }
 }
 
-void SetIoFailure(int code) { pendingCode = code; }
+void SetIoFailure(int code)
+{
+    pendingCode = code;
+}
 
-int PendingIoCode() { return pendingCode; }
+int PendingIoCode()
+{
+    return pendingCode;
+}
 
 void CheckIo()
 {

@@ -27,9 +27,15 @@ template <typename Table> auto &FieldOfLine(Table &entries, int line)
 
 } // namespace
 
-std::string &ServerTable::Line(int line) { return FieldOfLine(*this, line); }
+std::string &ServerTable::Line(int line)
+{
+    return FieldOfLine(*this, line);
+}
 
-const std::string &ServerTable::Line(int line) const { return FieldOfLine(*this, line); }
+const std::string &ServerTable::Line(int line) const
+{
+    return FieldOfLine(*this, line);
+}
 
 void LoadServerTable(ServerTable &table)
 {

@@ -47,6 +47,8 @@ private slots:
     void failedLoadLeavesTheTableUntouched();
     void failedReplacementKeepsTheOldFile_data();
     void failedReplacementKeepsTheOldFile();
+    void runningOutOfMemoryLosesNothing_data();
+    void runningOutOfMemoryLosesNothing();
 };
 
 void TestFileFaults::failedLoadLeavesTheTableUntouched_data()
@@ -137,6 +139,34 @@ void TestFileFaults::failedReplacementKeepsTheOldFile()
     replace();
     QVERIFY(ReadBytes(file) != old);
     QCOMPARE(folder.entries(), QStringList { file });
+}
+
+void TestFileFaults::runningOutOfMemoryLosesNothing_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::newRow("load at a read") << Step::Read;
+    QTest::newRow("save at the write") << Step::Write;
+    QTest::newRow("save at the rename") << Step::Rename;
+}
+
+void TestFileFaults::runningOutOfMemoryLosesNothing()
+{
+    QFETCH(Step, step);
+    ScratchFolder folder;
+    const ServerTable onDisk = TableNamed("disk ");
+    SaveServerTable(onDisk);
+    const QByteArray bytes = ReadBytes("login.ini");
+    const ServerTable before = TableNamed("memory ");
+
+    ServerTable table = before;
+    FaultInjection::ArmOutOfMemory(step);
+    QVERIFY_THROWS_EXCEPTION(
+        std::bad_alloc, step == Step::Read ? LoadServerTable(table) : SaveServerTable(table));
+    FaultInjection::Disarm();
+    QVERIFY(table == before);
+    QCOMPARE(ReadBytes("login.ini"), bytes);
+    QCOMPARE(folder.entries(), QStringList { "login.ini" });
+    QCOMPARE(PendingIoCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFileFaults)
