@@ -127,7 +127,14 @@ public:
     explicit TemporaryFile(const Target &target)
     {
         const mode_t mode = target.exists ? target.status.st_mode & 07777 : 0666;
-        while (!Create(target, mode)) { }
+        int attempts = 0;
+        while (!Create(target, mode)) {
+            // Names are random, so only something pathological takes them again and again.
+            if (++attempts == 100) {
+                errno = EEXIST;
+                CheckStep(true);
+            }
+        }
         if (target.exists) {
             // The umask must not change the bits the user gave the file.
             CheckStep(::fchmod(file.Fd(), mode) < 0);
