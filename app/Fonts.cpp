@@ -40,7 +40,10 @@ QFont DesignFont(int pixelHeight, bool bold)
     return font;
 }
 
-QFont WindowFont() { return DesignFont(11); }
+QFont WindowFont()
+{
+    return DesignFont(11);
+}
 
 int TextHeight()
 {

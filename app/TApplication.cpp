@@ -72,7 +72,10 @@ void TApplication::ShowMainWindow()
     MainForm->activateWindow();
 }
 
-void TApplication::RequestQuit() { QCoreApplication::postEvent(this, new QEvent(QuitRequest)); }
+void TApplication::RequestQuit()
+{
+    QCoreApplication::postEvent(this, new QEvent(QuitRequest));
+}
 
 void TApplication::EndSession()
 {
@@ -106,6 +109,8 @@ void TApplication::FocusReceived(TForm *form)
 {
     frontToBack.removeOne(form);
     frontToBack.prepend(form);
+    if (FocusedWindow == form)
+        return;
     // The note comes first: focus that returns while OnActivate runs is no new activation.
     FocusedWindow = form;
     if (form->OnActivate)

@@ -110,7 +110,10 @@ TForm::TForm(const FormDesign &design, QWidget *owner)
     move(design.left, design.top);
 }
 
-int TForm::Scale(int pixels) const { return pixels * textHeight / 13; }
+int TForm::Scale(int pixels) const
+{
+    return pixels * textHeight / 13;
+}
 
 QMenuBar *TForm::MainMenu()
 {
@@ -223,7 +226,10 @@ void TForm::SetTabOrder(std::span<const ControlDesign> controls)
         chain.first()->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm::Close() { close(); }
+void TForm::Close()
+{
+    close();
+}
 
 void TForm::ShowModeless()
 {

@@ -10,7 +10,10 @@ thread_local const void *lastThrowSite = nullptr;
 
 } // namespace
 
-const void *LastThrowSite() { return lastThrowSite; }
+const void *LastThrowSite()
+{
+    return lastThrowSite;
+}
 
 // Every raise passes through here on its way to the C++ run-time, which notes where it came from.
 extern "C" [[noreturn]] void __cxa_throw(

@@ -41,7 +41,10 @@ constexpr ControlDesign Controls[] = {
 constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 181, 140, 322, 169,
     Controls };
 
-std::string Bytes(const QString &text) { return EncodeCp1250(text.toStdU16String()); }
+std::string Bytes(const QString &text)
+{
+    return EncodeCp1250(text.toStdU16String());
+}
 
 } // namespace
 
@@ -91,17 +94,35 @@ void TForm1::WriteEntry(int entry)
     Close();
 }
 
-void TForm1::Button2Click(QObject *) { WriteEntry(1); }
+void TForm1::Button2Click(QObject *)
+{
+    WriteEntry(1);
+}
 
-void TForm1::Button3Click(QObject *) { WriteEntry(2); }
+void TForm1::Button3Click(QObject *)
+{
+    WriteEntry(2);
+}
 
-void TForm1::Button4Click(QObject *) { WriteEntry(3); }
+void TForm1::Button4Click(QObject *)
+{
+    WriteEntry(3);
+}
 
-void TForm1::Button5Click(QObject *) { WriteEntry(4); }
+void TForm1::Button5Click(QObject *)
+{
+    WriteEntry(4);
+}
 
-void TForm1::Button6Click(QObject *) { WriteEntry(5); }
+void TForm1::Button6Click(QObject *)
+{
+    WriteEntry(5);
+}
 
-void TForm1::Button7Click(QObject *) { WriteEntry(6); }
+void TForm1::Button7Click(QObject *)
+{
+    WriteEntry(6);
+}
 
 void TForm1::Button13Click(QObject *)
 {
@@ -111,8 +132,17 @@ void TForm1::Button13Click(QObject *)
     Close();
 }
 
-void TForm1::Konec1Click(QObject *) { Close(); }
+void TForm1::Konec1Click(QObject *)
+{
+    Close();
+}
 
-void TForm1::Nastaven1Click(QObject *) { Form3->ShowModeless(); }
+void TForm1::Nastaven1Click(QObject *)
+{
+    Form3->ShowModeless();
+}
 
-void TForm1::Npovda1Click(QObject *) { Form2->ShowModeless(); }
+void TForm1::Npovda1Click(QObject *)
+{
+    Form2->ShowModeless();
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+// Runs the program's windows inside a test: a fresh application object and its three windows in
+// a scratch working folder, and a watcher that answers error boxes and records what they showed.
+
+#include <TApplication.h>
+#include <TForm.h>
+#include <Unit1.h>
+#include <Unit2.h>
+#include <Unit3.h>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QStringList disabledWindows; // the program's visible windows that were disabled meanwhile
+};
+
+// Answers every message box with OK as soon as it shows, after noting what it showed.
+class BoxWatcher : public QObject
+{
+public:
+    BoxWatcher()
+    {
+        timer.setInterval(5);
+        connect(&timer, &QTimer::timeout, this, [this] { Answer(); });
+        timer.start();
+    }
+    QList<ShownBox> boxes;
+
+private:
+    void Answer()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (!box || !box->isVisible())
+                continue;
+            ShownBox shown { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
+                {} };
+            for (QWidget *other : QApplication::topLevelWidgets()) {
+                if (other != box && qobject_cast<TForm *>(other) && other->isVisible()
+                    && !other->isEnabled())
+                    shown.disabledWindows.append(other->objectName());
+            }
+            boxes.append(shown);
+            box->button(QMessageBox::Ok)->click();
+        }
+    }
+    QTimer timer;
+};
+
+inline void WriteFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString &name)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+// 18 lines, each ending in CR LF.
+inline QByteArray ServerList(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 18; ++i)
+        bytes += lines.value(i) + "\r\n";
+    return bytes;
+}
+
+inline QByteArray SampleServerList()
+{
+    return ServerList(
+        { "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "10.0.0.1", "10.0.0.2", "10.0.0.3",
+            "10.0.0.4", "10.0.0.5", "10.0.0.6", "2591", "2592", "2593", "2594", "2595", "2596" });
+}
+
+class ProgramFixture
+{
+public:
+    ProgramFixture()
+    {
+        previous = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+    }
+    ~ProgramFixture()
+    {
+        application.reset();
+        QDir::setCurrent(previous);
+    }
+
+    // Makes the application object and the three windows, hidden.
+    void Create(const QString &programFile = QStringLiteral("/opt/game/Tarvelin"))
+    {
+        application = std::make_unique<TApplication>(programFile);
+        application->CreateForm(Form1);
+        application->CreateForm(Form2);
+        application->CreateForm(Form3);
+    }
+
+    // Start-up and the first showing of the main window, as the message loop does.
+    void Start()
+    {
+        Create();
+        application->ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::qWait(20);
+    }
+
+    // Brings one of the program's windows (or any other) to the front with the focus.
+    static void Activate(QWidget *window)
+    {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::qWait(20);
+    }
+
+    template <class T> static T *Find(QWidget *form, const char *name)
+    {
+        T *control = form->findChild<T *>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    static QPushButton *Button(const char *name) { return Find<QPushButton>(Form1, name); }
+    static QString Caption(int entry)
+    {
+        return Button(QByteArray("Button" + QByteArray::number(entry + 1)).constData())->text();
+    }
+
+    QTemporaryDir folder;
+    BoxWatcher watcher;
+    std::unique_ptr<TApplication> application;
+
+private:
+    QString previous;
+};
