@@ -46,6 +46,14 @@ std::string Bytes(const QString &text)
     return EncodeCp1250(text.toStdU16String());
 }
 
+// A button shows what fits on it; a name of megabytes would only cost time to lay out. The entry
+// itself keeps the whole name and writes it.
+QString Caption(const std::string &name)
+{
+    constexpr std::size_t Shown = 256;
+    return QString::fromStdU16String(DecodeCp1250(std::string_view(name).substr(0, Shown)));
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *owner)
@@ -82,10 +90,8 @@ TForm1::TForm1(QWidget *owner)
 void TForm1::FormActivate(QObject *)
 {
     LoadServerTable(Table);
-    for (int entry = 1; entry <= ServerTable::EntryCount; ++entry) {
-        ServerButtons[entry - 1]->setText(
-            QString::fromStdU16String(DecodeCp1250(Table.Entry(entry).name)));
-    }
+    for (int entry = 1; entry <= ServerTable::EntryCount; ++entry)
+        ServerButtons[entry - 1]->setText(Caption(Table.Entry(entry).name));
 }
 
 void TForm1::WriteEntry(int entry)

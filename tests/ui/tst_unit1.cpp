@@ -312,6 +312,10 @@ void TestUnit1::captionKeepsAmpersandAndButtonSize()
     QCOMPARE(ProgramFixture::Button("Button2")->geometry(), QRect(8, 16, 145, 25));
     QCOMPARE(ProgramFixture::Button("Button3")->geometry(), QRect(160, 16, 145, 25));
     QCOMPARE(Form1->ClientArea()->size(), QSize(322, 169));
+    // However little of a long name the button shows, the whole name is written.
+    QTest::mouseClick(ProgramFixture::Button("Button3"), Qt::LeftButton);
+    QCOMPARE(ReadFile("login.cfg"),
+        ";Nastaveni pro server:" + QByteArray(300, 'W') + "\r\nLoginServer=,\r\n");
 }
 
 void TestUnit1::serverButtonWritesItsEntry_data()

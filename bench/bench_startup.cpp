@@ -1,0 +1,124 @@
+// Start-up time and peak memory of Tarvelin against a bare Qt Widgets window, and of a start with
+// six 1 MB names in login.ini against a normal start. The programs run alternately, each in its
+// own process; the medians are compared.
+//
+//   bench_startup [rounds]     (default 20; QT_QPA_PLATFORM defaults to offscreen)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Run
+{
+    double seconds;
+    long peakKb;
+};
+
+Run Start(const char *program, const std::filesystem::path &folder)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(127);
+        execl(program, program, static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(child, &status, 0, &usage);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed in %s\n", program, folder.c_str());
+        std::exit(1);
+    }
+    return { elapsed.count(), usage.ru_maxrss };
+}
+
+void WriteServerList(const std::filesystem::path &folder, std::size_t nameLength)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream list(folder / "login.ini", std::ios::binary);
+    for (int line = 1; line <= 18; ++line) {
+        if (line <= 6)
+            list << std::string(nameLength ? nameLength : 6, char('A' + line));
+        else
+            list << (line <= 12 ? "10.0.0." : "259") << line % 6;
+        list << "\r\n";
+    }
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Series
+{
+    std::vector<double> seconds, peakKb;
+    void Add(const Run &run)
+    {
+        seconds.push_back(run.seconds);
+        peakKb.push_back(double(run.peakKb));
+    }
+};
+
+void Report(const char *what, const Series &measured, const Series &baseline, double timeTarget,
+    double memoryTarget)
+{
+    const double time = Median(measured.seconds) / Median(baseline.seconds);
+    const double memory = Median(measured.peakKb) / Median(baseline.peakKb);
+    std::printf("%-34s wall %.3f (target <= %.2f, %s)   peak memory %.3f", what, time, timeTarget,
+        time <= timeTarget ? "met" : "MISSED", memory);
+    if (memoryTarget > 0)
+        std::printf(
+            " (target <= %.2f, %s)", memoryTarget, memory <= memoryTarget ? "met" : "MISSED");
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 20;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!getenv("XDG_RUNTIME_DIR"))
+        setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
+
+    const auto scratch
+        = std::filesystem::temp_directory_path() / ("tarvelin-bench-" + std::to_string(getpid()));
+    WriteServerList(scratch / "normal", 0);
+    WriteServerList(scratch / "large", 1 << 20);
+
+    Series bare, normal, large;
+    Start(BARE_WINDOW, scratch / "normal"); // warm the caches
+    Start(STARTUP_PROBE, scratch / "normal");
+    for (int round = 0; round < rounds; ++round) {
+        bare.Add(Start(BARE_WINDOW, scratch / "normal"));
+        normal.Add(Start(STARTUP_PROBE, scratch / "normal"));
+        large.Add(Start(STARTUP_PROBE, scratch / "large"));
+    }
+    std::filesystem::remove_all(scratch);
+
+    std::printf(
+        "start-up until the main window shows its captions, median of %d runs each\n", rounds);
+    std::printf("bare window %.1f ms / %ld KB, Tarvelin %.1f ms / %ld KB, six 1 MB names %.1f ms "
+                "/ %ld KB\n",
+        Median(bare.seconds) * 1000, long(Median(bare.peakKb)), Median(normal.seconds) * 1000,
+        long(Median(normal.peakKb)), Median(large.seconds) * 1000, long(Median(large.peakKb)));
+    Report("Tarvelin / bare Qt window", normal, bare, 1.10, 1.15);
+    Report("six 1 MB names / normal start", large, normal, 1.5, 0);
+    return 0;
+}
