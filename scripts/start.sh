@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds Tarvelin and starts it in a folder: the game client's folder, where login.ini and
 # login.cfg live. Without a folder it starts in demo/, which gets a sample login.ini with six
 # servers on first use.
@@ -6,19 +6,14 @@
 #   scripts/start.sh [folder]
 #
 # The build goes to build/ (or $TARVELIN_BUILD_DIR).
-set -eu
+set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARVELIN_BUILD_DIR:-$root/build}
-
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "start.sh: no display found; to run Tarvelin without a screen, start it under a virtual display: xvfb-run -a $0 ${1:-}" >&2
-    exit 1
-fi
+source "$root/scripts/packages.sh"
 
 if [ $# -gt 0 ]; then
-    folder=$1
-    [ -d "$folder" ] || { echo "start.sh: no such folder: $folder" >&2; exit 1; }
+    folder=$(cd "$1" 2>/dev/null && pwd) || { echo "start.sh: no such folder: $1" >&2; exit 1; }
 else
     folder=$root/demo
     if [ ! -f "$folder/login.ini" ]; then
@@ -30,7 +25,13 @@ else
     fi
 fi
 
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" --target tarvelin -j"$(nproc)" >/dev/null
+install_missing_packages "${BUILD_PACKAGES[@]}"
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target tarvelin >/dev/null
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "start.sh: no display to show Tarvelin on; start it under a virtual display instead: xvfb-run -a $0 $*" >&2
+    exit 1
+fi
 cd "$folder"
 exec "$build/Tarvelin"
