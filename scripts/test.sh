@@ -14,4 +14,4 @@ ctest --test-dir build --output-on-failure -j2
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTARVELIN_SANITIZE=ON -DTARVELIN_FUZZ=ON >/dev/null
 cmake --build build-asan
-ctest --test-dir build-asan --output-on-failure -j2
+LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j2

@@ -48,8 +48,8 @@ void TestSaveUnderLoad::killedSavesLeaveAWholeTable()
     for (int kill = 0; kill < kills; ++kill) {
         QProcess saver;
         saver.start(SaveLoop(), { QString::number(kill + 1), "0" });
-        QVERIFY(saver.waitForStarted());
-        QThread::usleep(random.bounded(500, 15000));
+        QVERIFY(saver.waitForReadyRead());
+        QThread::usleep(random.bounded(0, 5000));
         ::kill(pid_t(saver.processId()), SIGKILL);
         QVERIFY(saver.waitForFinished());
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
