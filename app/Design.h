@@ -44,4 +44,7 @@ struct FormDesign
     int left, top; // screen position of the window's top-left corner at its first showing
     int clientWidth, clientHeight;
     std::span<const ControlDesign> controls;
+    // The push button that Enter presses while the focus is in an edit of the window; none when
+    // nullptr, and Enter in an edit then does nothing.
+    const char *defaultButton = nullptr;
 };

@@ -76,6 +76,34 @@ private:
     }
 };
 
+// Enter in an edit presses the window's default button. Esc is left alone: no window of the
+// program has a cancel button.
+class DefaultButtonKeys : public QObject
+{
+public:
+    DefaultButtonKeys(QPushButton *button, QObject *parent)
+        : QObject(parent)
+        , button(button)
+    { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        button->click();
+        return true;
+    }
+
+private:
+    QPushButton *button;
+};
+
 QIcon NoIcon()
 {
     QPixmap blank(16, 16);
@@ -107,6 +135,7 @@ TForm::TForm(const FormDesign &design, QWidget *owner)
 
     BuildControls(design.controls);
     SetTabOrder(design.controls);
+    SetDefaultButton(design.defaultButton);
     move(design.left, design.top);
 }
 
@@ -224,6 +253,17 @@ void TForm::SetTabOrder(std::span<const ControlDesign> controls)
         setFocusPolicy(Qt::StrongFocus); // a window without focusable controls takes the focus
     else
         chain.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::SetDefaultButton(const char *name)
+{
+    if (!name)
+        return;
+    auto *button = Control<QPushButton>(name);
+    button->setDefault(true);
+    auto *keys = new DefaultButtonKeys(button, this);
+    for (QLineEdit *edit : clientArea->findChildren<QLineEdit *>())
+        edit->installEventFilter(keys);
 }
 
 void TForm::Close()

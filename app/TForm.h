@@ -47,6 +47,7 @@ protected:
 private:
     void BuildControls(std::span<const ControlDesign> controls);
     void SetTabOrder(std::span<const ControlDesign> controls);
+    void SetDefaultButton(const char *name);
     QWidget *MakeControl(const ControlDesign &design, QWidget *parent);
 
     QWidget *clientArea;

@@ -1,14 +1,108 @@
 #include "Unit3.h"
 
+#include <EventDelivery.h>
+
+#include <Cp1250.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
 TForm3 *Form3 = nullptr;
 
 namespace {
 
+using enum ControlKind;
+
+constexpr ControlDesign Controls[] = {
+    // name, kind, parent, left, top, width, height, text, tab order
+    { "Label1", Label, nullptr, 48, 0, 72, 13, "Název serveru:" },
+    { "Label2", Label, nullptr, 156, 0, 86, 13, "IP adresa serveru:" },
+    { "Label3", Label, nullptr, 256, 0, 22, 13, "Port:" },
+    { "Label4", Label, nullptr, 0, 20, 43, 13, "Server 1:" },
+    { "Edit1", Edit, nullptr, 48, 16, 105, 21, "Server 1", 0 },
+    { "Edit2", Edit, nullptr, 156, 16, 97, 21, "IP 1", 1 },
+    { "Edit3", Edit, nullptr, 256, 16, 37, 21, "Port 1", 2 },
+    { "Label5", Label, nullptr, 0, 44, 43, 13, "Server 2:" },
+    { "Edit4", Edit, nullptr, 48, 40, 105, 21, "Server 2", 3 },
+    { "Edit5", Edit, nullptr, 156, 40, 97, 21, "IP 2", 4 },
+    { "Edit6", Edit, nullptr, 256, 40, 37, 21, "Port 2", 5 },
+    { "Label6", Label, nullptr, 0, 68, 43, 13, "Server 3:" },
+    { "Edit7", Edit, nullptr, 48, 64, 105, 21, "Server 3", 6 },
+    { "Edit8", Edit, nullptr, 156, 64, 97, 21, "IP 3", 7 },
+    { "Edit9", Edit, nullptr, 256, 64, 37, 21, "Port 3", 8 },
+    { "Label7", Label, nullptr, 0, 92, 43, 13, "Server 4:" },
+    { "Edit10", Edit, nullptr, 48, 88, 105, 21, "Server 4", 9 },
+    { "Edit11", Edit, nullptr, 156, 88, 97, 21, "IP 4", 10 },
+    { "Edit12", Edit, nullptr, 256, 88, 37, 21, "Port 4", 11 },
+    { "Label8", Label, nullptr, 0, 116, 43, 13, "Server 5:" },
+    { "Edit13", Edit, nullptr, 48, 112, 105, 21, "Server 5", 12 },
+    { "Edit14", Edit, nullptr, 156, 112, 97, 21, "IP 5", 13 },
+    { "Edit15", Edit, nullptr, 256, 112, 37, 21, "Port 5", 14 },
+    { "Label9", Label, nullptr, 0, 140, 43, 13, "Server 6:" },
+    { "Edit16", Edit, nullptr, 48, 136, 105, 21, "Server 6", 15 },
+    { "Edit17", Edit, nullptr, 156, 136, 97, 21, "IP 6", 16 },
+    { "Edit18", Edit, nullptr, 256, 136, 37, 21, "Port 6", 17 },
+    { "Button1", PushButton, nullptr, 8, 164, 137, 25, "Uložit", 18 },
+    { "Button2", PushButton, nullptr, 152, 164, 137, 25, "Zrušit", 19 },
+};
+
 constexpr FormDesign Design { "Form3", "Nastavení serverů", FrameKind::Dialog, 190, 136, 298, 193,
-    {} };
+    Controls, "Button1" };
+
+// The fields go row by row (name, address, port of each server); login.ini goes column by column
+// (six names, six addresses, six ports). Field 1 to 18 (Edit1 to Edit18) shows this line.
+constexpr int LineOfField(int field)
+{
+    const int entry = (field - 1) / 3 + 1;
+    const int column = (field - 1) % 3;
+    return column * ServerTable::EntryCount + entry;
+}
+static_assert(LineOfField(1) == 1 && LineOfField(2) == 7 && LineOfField(3) == 13);
+static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) == 18);
+
+QString Text(const std::string &bytes)
+{
+    return QString::fromStdU16String(DecodeCp1250(bytes));
+}
+
+std::string Bytes(const QString &text)
+{
+    return EncodeCp1250(text.toStdU16String());
+}
 
 } // namespace
 
 TForm3::TForm3(QWidget *owner)
     : TForm(Design, owner)
-{ }
+    , Button1(Control<QPushButton>("Button1"))
+    , Button2(Control<QPushButton>("Button2"))
+{
+    for (int i = 0; i < ServerTable::LineCount; ++i)
+        Edits[i] = Control<QLineEdit>(QByteArray("Edit" + QByteArray::number(i + 1)).constData());
+
+    OnActivate = [this] { FormActivate(this); };
+    OnEvent(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+    OnEvent(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+}
+
+void TForm3::FormActivate(QObject *)
+{
+    LoadServerTable(Table);
+    for (int field = 1; field <= ServerTable::LineCount; ++field)
+        Edits[field - 1]->setText(Text(Table.Line(LineOfField(field))));
+}
+
+void TForm3::Button1Click(QObject *)
+{
+    // Every text is taken before the file is touched.
+    ServerTable edited;
+    for (int field = 1; field <= ServerTable::LineCount; ++field)
+        edited.Line(LineOfField(field)) = Bytes(Edits[field - 1]->text());
+    SaveServerTable(edited);
+    Close();
+}
+
+void TForm3::Button2Click(QObject *)
+{
+    Close();
+}

@@ -2,13 +2,37 @@
 
 #include <TForm.h>
 
-// The server settings dialog: edits the six servers of login.ini. Modeless; closing it hides it.
+#include <ServerTable.h>
+
+#include <array>
+
+class QLineEdit;
+class QPushButton;
+
+// The server settings dialog: the six servers of login.ini in 18 fields, six rows of name,
+// address and port. Every activation reloads the fields from login.ini; "Uložit" saves them and
+// closes, "Zrušit" closes without writing. Modeless; closing it hides it, and the fields keep
+// their texts until the next successful load.
 class TForm3 : public TForm
 {
     Q_OBJECT
 
 public:
     explicit TForm3(QWidget *owner);
+
+    // Reloads login.ini; the fields change only after a normal return.
+    void FormActivate(QObject *Sender);
+    // "Uložit": saves a table built from the fields, then closes.
+    void Button1Click(QObject *Sender);
+    // "Zrušit": closes without writing.
+    void Button2Click(QObject *Sender);
+
+private:
+    ServerTable Table; // as the last activation loaded it
+    // Edit1 to Edit18: row by row, name, address and port of entries 1 to 6.
+    std::array<QLineEdit *, ServerTable::LineCount> Edits;
+    QPushButton *Button1;
+    QPushButton *Button2;
 };
 
 extern TForm3 *Form3;
