@@ -249,9 +249,11 @@ void TForm::SetTabOrder(std::span<const ControlDesign> controls)
 
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
-    if (chain.isEmpty())
-        setFocusPolicy(Qt::StrongFocus); // a window without focusable controls takes the focus
-    else
+    if (chain.isEmpty()) {
+        // A window without focusable controls takes the focus itself.
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus(Qt::OtherFocusReason);
+    } else
         chain.first()->setFocus(Qt::OtherFocusReason);
 }
 

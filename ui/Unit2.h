@@ -2,7 +2,9 @@
 
 #include <TForm.h>
 
-// The about dialog: the program's name and version. Modeless; closing it hides it.
+// The about dialog: the program's name and version, what it does, and where to reach its makers.
+// It has no handlers and no control that takes the focus, so the window itself takes it. Modeless;
+// closing it hides it.
 class TForm2 : public TForm
 {
     Q_OBJECT
