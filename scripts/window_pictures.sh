@@ -1,0 +1,96 @@
+#!/bin/sh
+# Makes a picture of each of the program's three windows, as the real program shows them on an X
+# server (Xvfb, with the openbox window manager for the title bars and the focus):
+#   docs/main-window.png       the main window with six sample servers
+#   docs/settings-dialog.png   "Nastavení serverů", opened with Alt+N
+#   docs/about-dialog.png      "O programu Tarvelin", opened with Alt+P
+#
+#   scripts/window_pictures.sh [program [output-folder]]
+#
+# The program defaults to build/Tarvelin (build it first, for instance with scripts/test.sh); the
+# folder defaults to docs/ in the repository. Needs Xvfb, openbox, xdotool and ImageMagick;
+# takes a few seconds.
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=$(realpath "${1:-$root/build/Tarvelin}")
+output=$(realpath "${2:-$root/docs}")
+[ -x "$program" ] || { echo "window pictures: no program at $program" >&2; exit 1; }
+for tool in Xvfb openbox xdotool import; do
+    command -v "$tool" >/dev/null || { echo "window pictures: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$output"
+
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+display=:$((50 + $$ % 400))
+Xvfb "$display" -screen 0 800x600x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+export XDG_RUNTIME_DIR=$work
+unset QT_QPA_PLATFORM
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# Openbox draws a minimise and a maximise button on every window, whatever the window asks for.
+# Its title layout is therefore set to what each window asks for: icon, title, minimise,
+# maximise and close for the main window; title and close box only for the two dialogs.
+title_layout() {
+    sed "s|<titleLayout>.*</titleLayout>|<titleLayout>$1</titleLayout>|" \
+        /etc/xdg/openbox/rc.xml >"$work/rc.xml"
+}
+title_layout NLIMC
+openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+sleep 0.5
+
+fail() { echo "window pictures: $*" >&2; exit 1; }
+
+# Waits for a visible window with the given title; prints its id.
+wait_window() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no window \"$1\""
+}
+
+# Photographs a window with its frame and title bar.
+picture() {
+    sleep 0.5 # let it paint
+    import -window "$1" -frame "$output/$2"
+    echo "window pictures: $output/$2"
+}
+
+mkdir "$work/game"
+printf 'Praha\r\nBrno\r\nOstrava\r\nPlze\362\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n' \
+    >"$work/game/login.ini"
+(cd "$work/game" && exec "$program") &
+program_pid=$!
+
+main=$(wait_window Tarvelin)
+picture "$main" main-window.png
+
+title_layout LC
+openbox --reconfigure
+sleep 0.3
+xdotool windowactivate --sync "$main" key alt+n
+settings=$(wait_window 'Nastavení serverů')
+picture "$settings" settings-dialog.png
+xdotool windowactivate --sync "$settings" key alt+F4
+
+xdotool windowactivate --sync "$main" key alt+p
+about=$(wait_window 'O programu Tarvelin')
+picture "$about" about-dialog.png
+xdotool windowactivate --sync "$about" key alt+F4
+
+xdotool windowactivate --sync "$main" key alt+k
+wait "$program_pid" || fail "the program ended with exit code $?"
+program_pid=
+[ ! -e "$work/game/login.cfg" ] || fail "the program wrote login.cfg"
