@@ -2,11 +2,14 @@
 
 #include "EventDelivery.h"
 #include "Failures.h"
+#include "Fonts.h"
 #include "TForm.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
 
 TApplication *Application = nullptr;
 
@@ -25,13 +28,20 @@ QString TitleFromProgramFile(const QString &path)
 
 TApplication::TApplication(const QString &programFile)
     : Title(TitleFromProgramFile(programFile))
-    , Icon(QStringLiteral(":/MAINICON.ico"))
 {
-    if (Icon.availableSizes().isEmpty())
-        throw EResNotFound("Resource MAINICON not found");
+    for (const QString image : { ":/MAINICON/16colours.png", ":/MAINICON/256colours.png" }) {
+        // Read as PNG only: guessing the format would load every image format plugin.
+        QImageReader reader(image, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage read = reader.read();
+        if (read.isNull())
+            throw EResNotFound("Resource MAINICON not found");
+        Icon.addPixmap(QPixmap::fromImage(read));
+    }
     Application = this;
     QGuiApplication::setApplicationName(Title);
     QGuiApplication::setWindowIcon(Icon);
+    QApplication::setFont(WindowFont());
 }
 
 TApplication::~TApplication()

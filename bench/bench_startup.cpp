@@ -25,14 +25,14 @@ struct Run
     long peakKb;
 };
 
-Run Start(const char *program, const std::filesystem::path &folder)
+Run Start(const char *program, const std::filesystem::path &folder, const char *option = nullptr)
 {
     const auto begin = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(folder.c_str()) != 0)
             _exit(127);
-        execl(program, program, static_cast<char *>(nullptr));
+        execl(program, program, option, static_cast<char *>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -80,8 +80,10 @@ void Report(const char *what, const Series &measured, const Series &baseline, do
 {
     const double time = Median(measured.seconds) / Median(baseline.seconds);
     const double memory = Median(measured.peakKb) / Median(baseline.peakKb);
-    std::printf("%-34s wall %.3f (target <= %.2f, %s)   peak memory %.3f", what, time, timeTarget,
-        time <= timeTarget ? "met" : "MISSED", memory);
+    std::printf("%-34s wall %.3f", what, time);
+    if (timeTarget > 0)
+        std::printf(" (target <= %.2f, %s)", timeTarget, time <= timeTarget ? "met" : "MISSED");
+    std::printf("   peak memory %.3f", memory);
     if (memoryTarget > 0)
         std::printf(
             " (target <= %.2f, %s)", memoryTarget, memory <= memoryTarget ? "met" : "MISSED");
@@ -102,11 +104,12 @@ int main(int argc, char *argv[])
     WriteServerList(scratch / "normal", 0);
     WriteServerList(scratch / "large", 1 << 20);
 
-    Series bare, normal, large;
+    Series bare, empty, normal, large;
     Start(BARE_WINDOW, scratch / "normal"); // warm the caches
     Start(STARTUP_PROBE, scratch / "normal");
     for (int round = 0; round < rounds; ++round) {
         bare.Add(Start(BARE_WINDOW, scratch / "normal"));
+        empty.Add(Start(BARE_WINDOW, scratch / "normal", "--no-text"));
         normal.Add(Start(STARTUP_PROBE, scratch / "normal"));
         large.Add(Start(STARTUP_PROBE, scratch / "large"));
     }
@@ -114,11 +117,16 @@ int main(int argc, char *argv[])
 
     std::printf(
         "start-up until the main window shows its captions, median of %d runs each\n", rounds);
-    std::printf("bare window %.1f ms / %ld KB, Tarvelin %.1f ms / %ld KB, six 1 MB names %.1f ms "
-                "/ %ld KB\n",
-        Median(bare.seconds) * 1000, long(Median(bare.peakKb)), Median(normal.seconds) * 1000,
-        long(Median(normal.peakKb)), Median(large.seconds) * 1000, long(Median(large.peakKb)));
+    const auto show = [](const char *what, const Series &series) {
+        std::printf("  %-34s %6.1f ms %8ld KB\n", what, Median(series.seconds) * 1000,
+            long(Median(series.peakKb)));
+    };
+    show("bare window with one button", bare);
+    show("bare window without any text", empty);
+    show("Tarvelin", normal);
+    show("Tarvelin, six 1 MB names", large);
     Report("Tarvelin / bare Qt window", normal, bare, 1.10, 1.15);
+    Report("Tarvelin / window without text", normal, empty, 0, 0);
     Report("six 1 MB names / normal start", large, normal, 1.5, 0);
     return 0;
 }

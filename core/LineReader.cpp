@@ -11,9 +11,9 @@ namespace {
 // Reads start small, since login.ini is a few hundred bytes and whatever follows line 18 is
 // never wanted, and grow for long lines.
 constexpr size_t FirstReadSize = 4096;
-constexpr size_t MaxReadSize = size_t(1) << 18;
-// A line this long probably runs to the end of the file, so room for the rest is taken at once
-// instead of copying the line at every doubling. Reserved room costs only address space.
+constexpr size_t MaxReadSize = size_t(1) << 16;
+// Room reserved for a line costs only address space until it is read into. A line is given room
+// for up to LongLine bytes at once, and a line longer than that for up to MaxReservation.
 constexpr size_t LongLine = size_t(1) << 20;
 constexpr size_t MaxReservation = size_t(1) << 30;
 
@@ -60,6 +60,8 @@ bool LineReader::TakeBuffered(std::string &line)
     const char *data = pending.data() + pendingPos;
     const size_t size = pending.size() - pendingPos;
     const size_t end = FindLineEnd(data, size);
+    if (end == size)
+        Grow(line, size + readSize); // the line goes on into the next read
     line.append(data, end);
     if (end == size) {
         pending.clear();
@@ -75,7 +77,7 @@ bool LineReader::TakeBuffered(std::string &line)
 bool LineReader::ReadInto(std::string &line)
 {
     const size_t start = line.size();
-    Grow(line);
+    Grow(line, readSize);
     line.resize(start + readSize);
     const size_t count = ReadStep(fd, line.data() + start, readSize);
     line.resize(start + count);
@@ -100,16 +102,20 @@ bool LineReader::ReadInto(std::string &line)
     return true;
 }
 
-void LineReader::Grow(std::string &line) const
+// Makes room in line for extra more bytes.
+void LineReader::Grow(std::string &line, size_t extra) const
 {
-    const size_t needed = line.size() + readSize;
+    const size_t needed = line.size() + extra;
     if (needed <= line.capacity())
         return;
     size_t room = needed;
-    // The last read, which finds the end of the file, needs room of its own.
-    if (line.size() >= LongLine && fileSize > bytesRead)
-        room = std::max(
-            room, std::min(line.size() + (fileSize - bytesRead) + MaxReadSize, MaxReservation));
+    if (needed > FirstReadSize) {
+        // The line goes on past a read: take room for the rest of the file at once (plus the
+        // last read, which finds the end), rather than copying the line at every doubling.
+        const size_t rest = fileSize > bytesRead ? fileSize - bytesRead : 0;
+        const size_t limit = line.size() < LongLine ? LongLine + MaxReadSize : MaxReservation;
+        room = std::max(room, std::min(needed + rest, limit));
+    }
     line.reserve(room);
 }
 

@@ -18,7 +18,7 @@ public:
 private:
     bool TakeBuffered(std::string &line);
     bool ReadInto(std::string &line);
-    void Grow(std::string &line) const;
+    void Grow(std::string &line, size_t extra) const;
     void EndLine(char terminator);
 
     int fd;

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the program icon and writes MAINICON.ico: two 32x32 images, 16 and 256 colours.
+"""Draws the program icon MAINICON: two 32x32 images, one of 16 colours and one of 256, each a
+palette PNG with a transparent background (16colours.png, 256colours.png).
 
 Run it again after changing the drawing: python3 app/icon/make_icon.py
 """
 import os
 import struct
+import zlib
 
 SIZE = 32
 
@@ -68,50 +70,32 @@ def nearest(colour, palette):
                key=lambda i: sum((a - b) ** 2 for a, b in zip(colour, palette[i])))
 
 
-def image(bits, px, palette):
-    """One icon image: BITMAPINFOHEADER, palette, colour bits bottom-up, then the AND mask."""
-    colours = 1 << bits
-    palette = palette + [(0, 0, 0)] * (colours - len(palette))
-    row_bytes = (SIZE * bits + 31) // 32 * 4
-    xor = bytearray()
-    mask = bytearray()
-    for y in reversed(range(SIZE)):
-        indices = [0 if p is None else nearest(p, palette) for p in px[y]]
-        row = bytearray(row_bytes)
-        for x, i in enumerate(indices):
-            if bits == 8:
-                row[x] = i
-            else:
-                row[x // 2] |= i << (4 if x % 2 == 0 else 0)
-        xor += row
-        m = bytearray(4)
-        for x, p in enumerate(px[y]):
-            if p is None:
-                m[x // 8] |= 0x80 >> (x % 8)
-        mask += m
-    header = struct.pack('<IiiHHIIiiII', 40, SIZE, SIZE * 2, 1, bits, 0,
-                         len(xor) + len(mask), 0, 0, 0, 0)
-    pal = b''.join(struct.pack('<BBBB', b, g, r, 0) for r, g, b in palette)
-    return header + pal + bytes(xor) + bytes(mask)
+def png(px, palette):
+    """A 32x32 palette PNG of the pixels; index 0 is transparent, the palette follows it."""
+    palette = [(0, 0, 0)] + palette
+    rows = b''.join(b'\0' + bytes(0 if p is None else 1 + nearest(p, palette[1:]) for p in row)
+                    for row in px)
+
+    def chunk(kind, data):
+        return (struct.pack('>I', len(data)) + kind + data
+                + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff))
+
+    return (b'\x89PNG\r\n\x1a\n'
+            + chunk(b'IHDR', struct.pack('>IIBBBBB', SIZE, SIZE, 8, 3, 0, 0, 0))
+            + chunk(b'PLTE', b''.join(bytes(c) for c in palette))
+            + chunk(b'tRNS', b'\0')
+            + chunk(b'IDAT', zlib.compress(rows, 9))
+            + chunk(b'IEND', b''))
 
 
 def main():
-    sixteen = image(4, draw(False), VGA)
     rich = draw(True)
     used = sorted({p for row in rich for p in row if p is not None})
     assert len(used) <= 255
-    two_five_six = image(8, rich, [(0, 0, 0)] + used)
-
-    images = [(16, 4, sixteen), (0, 8, two_five_six)]
-    out = struct.pack('<HHH', 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for colour_count, bits, data in images:
-        out += struct.pack('<BBBBHHII', SIZE, SIZE, colour_count, 0, 1, bits, len(data), offset)
-        offset += len(data)
-    out += b''.join(data for _, _, data in images)
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'MAINICON.ico')
-    with open(path, 'wb') as f:
-        f.write(out)
+    folder = os.path.dirname(os.path.abspath(__file__))
+    for name, data in (('16colours.png', png(draw(False), VGA)), ('256colours.png', png(rich, used))):
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data)
 
 
 if __name__ == '__main__':

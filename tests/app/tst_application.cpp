@@ -9,7 +9,7 @@
 
 #include <Exception.h>
 
-#include <QImageReader>
+#include <QImage>
 #include <QSignalSpy>
 
 #include <new>
@@ -79,21 +79,21 @@ void TestApplication::titleFromProgramFile()
 
 void TestApplication::iconHoldsTwo32PixelImages()
 {
-    QFile file(":/MAINICON.ico");
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray ico = file.readAll();
-    QCOMPARE(ico.left(6), QByteArray("\0\0\1\0\2\0", 6)); // an icon with two images
-    for (int image = 0; image < 2; ++image) {
-        const QByteArray entry = ico.mid(6 + 16 * image, 16);
-        QCOMPARE(quint8(entry[0]), 32);
-        QCOMPARE(quint8(entry[1]), 32);
-        QCOMPARE(quint8(entry[6]), image == 0 ? 4 : 8); // bits per pixel: 16 and 256 colours
-    }
-    QImageReader reader(":/MAINICON.ico");
-    QCOMPARE(reader.imageCount(), 2);
-    for (int image = 0; image < 2; ++image) {
-        QVERIFY(reader.jumpToImage(image));
-        QCOMPARE(reader.read().size(), QSize(32, 32));
+    // One image of 16 colours and one of 256, each with a transparent background.
+    const struct
+    {
+        const char *file;
+        int minColours, maxColours;
+    } images[]
+        = { { ":/MAINICON/16colours.png", 2, 16 }, { ":/MAINICON/256colours.png", 17, 256 } };
+    for (const auto &image : images) {
+        const QImage read(image.file);
+        QCOMPARE(read.size(), QSize(32, 32));
+        QCOMPARE(read.format(), QImage::Format_Indexed8);
+        QCOMPARE(qAlpha(read.color(0)), 0);
+        const int colours = read.colorCount() - 1;
+        QVERIFY2(colours >= image.minColours && colours <= image.maxColours, image.file);
+        QCOMPARE(read.pixelIndex(0, 0), 0);
     }
 }
 
