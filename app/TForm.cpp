@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -167,9 +168,11 @@ QWidget *TForm::MakeControl(const ControlDesign &design, QWidget *parent)
         return button;
     }
     case ControlKind::Edit: {
-        auto *edit = new QLineEdit(text, parent);
-        if (design.maxLength > 0)
-            edit->setMaxLength(design.maxLength);
+        auto *edit = new QLineEdit(parent);
+        // Without a limit of its own an edit holds any text; Qt's default would cut it at 32767.
+        edit->setMaxLength(
+            design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
+        edit->setText(text);
         return edit;
     }
     case ControlKind::Label:

@@ -187,7 +187,6 @@ void TestUnit3::controlsAsDesigned()
     } else if (auto *edit = qobject_cast<QLineEdit *>(control)) {
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->geometry(), geometry);
-        QCOMPARE(edit->maxLength(), QLineEdit().maxLength()); // no limit of its own
     } else {
         auto *button = qobject_cast<QPushButton *>(control);
         QVERIFY(button);
@@ -365,6 +364,14 @@ void TestUnit3::loadFillsFieldsByMapping_data()
     lines[6] = "\x9a"
                "est";
     lines[17] = "\x9elu\x9d";
+    QList<QByteArray> longLines(18);
+    longLines[5] = QByteArray(100000, 'N');
+    longLines[11] = QByteArray(40000, '1');
+    QStringList longTexts(18, QString());
+    longTexts[15] = QString(100000, 'N');
+    longTexts[16] = QString(40000, '1');
+    QTest::newRow("texts longer than 32767 characters")
+        << ServerList(longLines) << longTexts << ServerList(longLines);
     QTest::newRow("Windows-1250 texts with blanks")
         << ServerList(lines) << czech << ServerList(lines);
 }
