@@ -1,6 +1,7 @@
 #include "Exception.h"
 #include "FaultInjection.h"
 #include "IoError.h"
+#include "ReadOnlyFolder.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 
@@ -121,6 +122,7 @@ private slots:
     void saveReplacesTheFileOfAnyCaseAndKeepsItsMode();
     void saveThroughSymbolicLinkReplacesItsTarget();
     void saveRemovesOnlyAbandonedTemporaryFiles();
+    void saveInAFolderNobodyMayWriteInRaisesCode5();
 };
 
 void TestServerListFile::loadsLines_data()
@@ -358,6 +360,21 @@ void TestServerListFile::saveRemovesOnlyAbandonedTemporaryFiles()
     ::close(inUse);
     QCOMPARE(folder.entries(),
         (QStringList { ".login.ini.backup", ".login.ini.tarvelin-inuse001", "login.ini" }));
+}
+
+void TestServerListFile::saveInAFolderNobodyMayWriteInRaisesCode5()
+{
+    const QByteArray old("kept\r\n");
+    ReadOnlyFolder folder({ { "login.ini", old } });
+    if (!folder.ready())
+        QSKIP("this system allows no read-only mounts");
+    QCOMPARE(SaveFailureCode(SampleTable()), 5);
+    QCOMPARE(ReadBytes("login.ini"), old);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { "login.ini" });
+    ServerTable table;
+    LoadServerTable(table);
+    QCOMPARE(table.Entry(1).name, std::string("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestServerListFile)
