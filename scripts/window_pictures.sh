@@ -21,22 +21,17 @@ for tool in Xvfb openbox xdotool import; do
 done
 mkdir -p "$output"
 
+name="window pictures"
 work=$(mktemp -d)
+. "$root/scripts/x_session.sh"
 program_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    kill "$wm_pid" "$xvfb_pid" 2>/dev/null
+    stop_x_session
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-display=:$((50 + $$ % 400))
-Xvfb "$display" -screen 0 800x600x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-export XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 # Openbox draws a minimise and a maximise button on every window, whatever the window asks for.
 # Its title layout is therefore set to what each window asks for: icon, title, minimise,
 # maximise and close for the main window; title and close box only for the two dialogs.
@@ -45,21 +40,7 @@ title_layout() {
         /etc/xdg/openbox/rc.xml >"$work/rc.xml"
 }
 title_layout NLIMC
-openbox --config-file "$work/rc.xml" >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 0.5
-
-fail() { echo "window pictures: $*" >&2; exit 1; }
-
-# Waits for a visible window with the given title; prints its id.
-wait_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "no window \"$1\""
-}
+start_x_session "$work/rc.xml"
 
 # Photographs a window with its frame and title bar.
 picture() {

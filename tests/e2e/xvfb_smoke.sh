@@ -8,31 +8,11 @@
 set -eu
 
 program=$1
+name="xvfb smoke"
 work=$(mktemp -d)
-trap 'kill $wm_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-
-display=:$((50 + $$ % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-export XDG_RUNTIME_DIR=$work
-unset QT_QPA_PLATFORM
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-sleep 0.5
-
-fail() { echo "xvfb smoke: $*" >&2; exit 1; }
-
-# Waits for a visible window with the given title; prints its id.
-wait_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    fail "no window \"$1\""
-}
+. "$(dirname "$0")/../../scripts/x_session.sh"
+trap 'stop_x_session; rm -rf "$work"' EXIT
+start_x_session
 
 # 1. A normal switch.
 mkdir "$work/game"

@@ -1,0 +1,33 @@
+# A virtual X display with the openbox window manager, which gives windows their title bars and
+# the keyboard focus as on a desktop. Sourced by scripts that show the real program; they set
+# $work (a scratch folder) and $name (for messages) first, and call stop_x_session on exit.
+
+fail() { echo "$name: $*" >&2; exit 1; }
+
+# Starts Xvfb and openbox (with the openbox configuration given, if any).
+start_x_session() {
+    display=:$((50 + $$ % 400))
+    Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=$display
+    export XDG_RUNTIME_DIR=$work
+    unset QT_QPA_PLATFORM
+    for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox ${1:+--config-file "$1"} >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    sleep 0.5
+}
+
+stop_x_session() {
+    kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
+}
+
+# Waits for a visible window with the given title; prints its id.
+wait_window() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    fail "no window \"$1\""
+}
