@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -64,6 +65,9 @@ QString FailureMessage(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const Exception &e) {
         return QString::fromStdU16String(DecodeCp1250(e.Message));
+    } catch (const std::bad_alloc &) {
+        // what() would only name the type; say what happened, in the words of the I/O messages.
+        return QStringLiteral("Out of memory");
     } catch (const std::exception &e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {

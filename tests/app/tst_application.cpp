@@ -127,7 +127,7 @@ void TestApplication::failuresNeverLeaveDelivery_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("I/O failure") << 0 << "I/O error 32.";
     QTest::newRow("failure with Windows-1250 message") << 1 << "Chyba v souboru č. 1.";
-    QTest::newRow("out of memory") << 2 << "std::bad_alloc.";
+    QTest::newRow("out of memory") << 2 << "Out of memory.";
     QTest::newRow("not an exception class") << 3 << "Unknown failure.";
 }
 

@@ -1,0 +1,535 @@
+// The windows faced with bad input and failing resources: server lists that are no files, odd
+// bytes, names the buttons treat specially, texts outside Windows-1250, files and folders that may
+// not be written, a name of 100 MB, and running out of memory. Each gives one clear error box or
+// the exact load, and nothing the user keeps in login.ini or login.cfg is lost.
+
+#include "ProgramFixture.h"
+
+#include <ReadOnlyFolder.h>
+
+#include <FaultInjection.h>
+
+#include <QAction>
+#include <QKeySequence>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using FaultInjection::Step;
+
+// A failed check inside a helper ends the calling test too.
+#define CHECKED(call)                                                                              \
+    do {                                                                                           \
+        call;                                                                                      \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+class TestBadInput : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void serverListThatIsNoFileGivesOneBoxPerActivation_data();
+    void serverListThatIsNoFileGivesOneBoxPerActivation();
+    void oddBytesLoadAndComeBackByteForByte_data();
+    void oddBytesLoadAndComeBackByteForByte();
+    void ampersandMarksAccessLetterAndIsWrittenUnchanged();
+    void charactersOutsideWindows1250AreSavedAsQuestionMarks();
+    void refusedWritesLoseNothing_data();
+    void refusedWritesLoseNothing();
+    void hundredMegabyteNameIsWrittenWhole();
+
+    void outOfMemoryAtActivationKeepsCaptionsAndTable();
+    void outOfMemoryAtSaveKeepsDialogAndFile();
+    void outOfMemoryAtClientWriteKeepsWindowOpen_data();
+    void outOfMemoryAtClientWriteKeepsWindowOpen();
+
+private:
+    void expectOneBox(const QString &text);
+    void openSettings();
+    static QLineEdit *Field(int number)
+    {
+        return ProgramFixture::Find<QLineEdit>(
+            Form3, QByteArray("Edit" + QByteArray::number(number)).constData());
+    }
+    static QLineEdit *QuickEdit(const char *name)
+    {
+        return ProgramFixture::Find<QLineEdit>(Form1, name);
+    }
+    static QStringList FieldTexts();
+    static void Type(QLineEdit *field, const QString &text);
+
+    std::unique_ptr<ProgramFixture> program;
+};
+
+namespace {
+
+QStringList InitialFieldTexts()
+{
+    QStringList texts;
+    for (int entry = 1; entry <= 6; ++entry)
+        texts << QStringLiteral("Server %1").arg(entry) << QStringLiteral("IP %1").arg(entry)
+              << QStringLiteral("Port %1").arg(entry);
+    return texts;
+}
+
+QList<QByteArray> InitialLines()
+{
+    QList<QByteArray> lines;
+    for (const char *column : { "Server ", "IP ", "Port " }) {
+        for (int entry = 1; entry <= 6; ++entry)
+            lines << column + QByteArray::number(entry);
+    }
+    return lines;
+}
+
+QList<QByteArray> SampleLines()
+{
+    return { "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "10.0.0.1", "10.0.0.2",
+        "10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.6", "2591", "2592", "2593", "2594", "2595",
+        "2596" };
+}
+
+// What a server button writes for an entry whose lines are these.
+QByteArray ClientLogin(const QByteArray &name, const QByteArray &address, const QByteArray &port)
+{
+    return ";Nastaveni pro server:" + name + "\r\nLoginServer=" + address + "," + port + "\r\n";
+}
+
+// Everything in the working folder, hidden files included: a save that failed leaves nothing.
+QStringList FolderEntries()
+{
+    return QDir::current().entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+void TestBadInput::initTestCase()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestBadInput::init()
+{
+    program = std::make_unique<ProgramFixture>();
+}
+
+void TestBadInput::cleanup()
+{
+    FaultInjection::Disarm();
+    program.reset();
+}
+
+// Exactly one error box, with this text and the application title; it stays the only one.
+void TestBadInput::expectOneBox(const QString &text)
+{
+    QTRY_COMPARE(program->watcher.boxes.size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(program->watcher.boxes.size(), 1);
+    const ShownBox box = program->watcher.boxes.takeFirst();
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.title, QStringLiteral("Tarvelin"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+}
+
+void TestBadInput::openSettings()
+{
+    Form1->findChild<QAction *>("Nastaven1")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QTest::qWait(20);
+}
+
+QStringList TestBadInput::FieldTexts()
+{
+    QStringList texts;
+    for (int number = 1; number <= 18; ++number)
+        texts << Field(number)->text();
+    return texts;
+}
+
+void TestBadInput::Type(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    field->insert(text); // as typed; QTest types ASCII only
+}
+
+void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("loadBox");
+    QTest::addColumn<QString>("saveBox"); // empty: the save succeeds
+    QTest::newRow("missing") << "missing"
+                             << "File not found." << QString();
+    QTest::newRow("directory") << "directory"
+                               << "File access denied."
+                               << "File access denied.";
+    // A FIFO without a writer would block a plain open for good.
+    QTest::newRow("FIFO") << "fifo"
+                          << "File access denied."
+                          << "File access denied.";
+    // Endless zeros: a load that read it would never end.
+    QTest::newRow("symbolic link to /dev/zero") << "device"
+                                                << "File access denied."
+                                                << "File access denied.";
+}
+
+void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, loadBox);
+    QFETCH(QString, saveBox);
+    if (kind == "directory")
+        QVERIFY(QDir().mkdir("login.ini"));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo("login.ini", 0644) == 0);
+    else if (kind == "device")
+        QVERIFY(::symlink("/dev/zero", "login.ini") == 0);
+    const QStringList entries = FolderEntries();
+
+    program->Start();
+    CHECKED(expectOneBox(loadBox));
+    for (int entry = 1; entry <= 6; ++entry)
+        QCOMPARE(ProgramFixture::Caption(entry), QStringLiteral("Server %1").arg(entry));
+    QTRY_VERIFY(Form1->isActiveWindow());
+
+    openSettings();
+    CHECKED(expectOneBox(loadBox));
+    QCOMPARE(FieldTexts(), InitialFieldTexts());
+    QTRY_VERIFY(Form3->isActiveWindow());
+    Type(Field(1), "Brno");
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+
+    if (saveBox.isEmpty()) {
+        // "Uložit" creates the file; the main window, active again, loads it.
+        QList<QByteArray> lines = InitialLines();
+        lines[0] = "Brno";
+        QCOMPARE(ReadFile("login.ini"), ServerList(lines));
+        QVERIFY(!Form3->isVisible());
+        QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("Brno"));
+        QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
+        QCOMPARE(ReadFile("login.cfg"), ClientLogin("Brno", "IP 1", "Port 1"));
+    } else {
+        // Not replaced either: the dialog keeps the typed text and the folder is as it was.
+        CHECKED(expectOneBox(saveBox));
+        QVERIFY(Form3->isVisible() && Form3->isEnabled());
+        QCOMPARE(Field(1)->text(), QStringLiteral("Brno"));
+        QCOMPARE(FolderEntries(), entries);
+        struct stat st = {};
+        QVERIFY(::lstat("login.ini", &st) == 0);
+        if (kind == "directory")
+            QVERIFY(S_ISDIR(st.st_mode));
+        else if (kind == "fifo")
+            QVERIFY(S_ISFIFO(st.st_mode));
+        else
+            QCOMPARE(QFile::symLinkTarget("login.ini"), QStringLiteral("/dev/zero"));
+
+        // Back in the main window: its own load fails once more, and the never-loaded entry 1
+        // is written.
+        QTest::mouseClick(Form3->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        CHECKED(expectOneBox(loadBox));
+        QTRY_VERIFY(Form1->isActiveWindow());
+        QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
+        QCOMPARE(ReadFile("login.cfg"), ClientLogin("", "", ""));
+    }
+    QTRY_VERIFY(program->application->Terminated);
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+void TestBadInput::oddBytesLoadAndComeBackByteForByte_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QByteArray>>("lines"); // as loaded, and as "Uložit" writes them back
+    QTest::addColumn<QString>("caption"); // of Button2, the first name
+
+    QTest::newRow("empty file: 18 empty texts")
+        << QByteArray() << QList<QByteArray>(18) << QString();
+
+    QList<QByteArray> nul(18);
+    nul[0] = QByteArray("\0Praha\0", 7);
+    nul[6] = QByteArray("10.0.0.1\0", 9);
+    nul[12] = QByteArray(1, '\0');
+    nul[17] = QByteArray("\0\0", 2);
+    QTest::newRow("NUL bytes") << ServerList(nul) << nul << QString::fromUtf16(u"\0Praha\0", 7);
+
+    // Undefined in Windows-1250, yet bytes like any other: they must not turn into "?".
+    QList<QByteArray> undefined = SampleLines();
+    undefined[0] = "\x81\x83\x88\x90\x98";
+    undefined[6] = "a\x81z";
+    undefined[17] = "\x98\x90\x88\x83\x81";
+    QTest::newRow("the five undefined Windows-1250 bytes") << ServerList(
+        undefined) << undefined << QString::fromUtf16(u"\u0081\u0083\u0088\u0090\u0098");
+
+    QList<QByteArray> ampersands = SampleLines();
+    ampersands[0] = "&Praha";
+    ampersands[1] = "Tom & Jerry";
+    ampersands[6] = "&&";
+    QTest::newRow("ampersands") << ServerList(ampersands) << ampersands << "&Praha";
+}
+
+void TestBadInput::oddBytesLoadAndComeBackByteForByte()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(QString, caption);
+    WriteFile("login.ini", file);
+
+    program->Start();
+    QCOMPARE(ProgramFixture::Caption(1), caption);
+
+    // Loaded into the settings dialog and saved unchanged: the same 18 lines, byte for byte.
+    openSettings();
+    QCOMPARE(Field(1)->text(), caption);
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY(!Form3->isVisible());
+    QCOMPARE(ReadFile("login.ini"), ServerList(lines));
+
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QCOMPARE(ProgramFixture::Caption(1), caption);
+    QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
+    QCOMPARE(ReadFile("login.cfg"), ClientLogin(lines[0], lines[6], lines[12]));
+    QTRY_VERIFY(program->application->Terminated);
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+void TestBadInput::ampersandMarksAccessLetterAndIsWrittenUnchanged()
+{
+    QList<QByteArray> lines = SampleLines();
+    lines[0] = "&Brno";
+    lines[1] = "A && B";
+    WriteFile("login.ini", ServerList(lines));
+    program->Start();
+
+    // "&B" underlines the B and makes Alt+B press the button; "&&" is a plain "&".
+    QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("&Brno"));
+    QCOMPARE(ProgramFixture::Button("Button2")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+    QCOMPARE(ProgramFixture::Caption(2), QStringLiteral("A && B"));
+    QVERIFY(ProgramFixture::Button("Button3")->shortcut().isEmpty());
+
+    QTest::keyClick(Form1, Qt::Key_B, Qt::AltModifier);
+    QTRY_COMPARE(ReadFile("login.cfg"), ClientLogin("&Brno", "10.0.0.1", "2591"));
+    QTRY_VERIFY(program->application->Terminated);
+}
+
+void TestBadInput::charactersOutsideWindows1250AreSavedAsQuestionMarks()
+{
+    WriteFile("login.ini", SampleServerList());
+    program->Start();
+    openSettings();
+    // A Czech letter stays one byte; Greek, a character beyond 16 bits and Japanese do not exist
+    // in Windows-1250 and become one "?" each.
+    Type(Field(1), QString::fromUtf16(u"Plzeň Ω \U0001F600"));
+    Type(Field(5), QString::fromUtf16(u"日本"));
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY(!Form3->isVisible());
+
+    QList<QByteArray> lines = SampleLines();
+    lines[0] = "Plze\xf2 ? ?";
+    lines[7] = "??";
+    QCOMPARE(ReadFile("login.ini"), ServerList(lines));
+    QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("Plzeň ? ?"));
+
+    openSettings();
+    QCOMPARE(Field(1)->text(), QStringLiteral("Plzeň ? ?"));
+    QCOMPARE(Field(5)->text(), QStringLiteral("??"));
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+void TestBadInput::refusedWritesLoseNothing_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::newRow("read-only login.ini and login.cfg") << false;
+    QTest::newRow("folder nobody may write in") << true;
+}
+
+void TestBadInput::refusedWritesLoseNothing()
+{
+    QFETCH(bool, readOnlyFolder);
+    const QByteArray clientLogin = "LoginServer=old,1\r\nOtherSetting=1\r\n";
+    std::unique_ptr<ReadOnlyFolder> folder;
+    if (readOnlyFolder) {
+        folder = std::make_unique<ReadOnlyFolder>(QMap<QString, QByteArray> {
+            { "login.ini", SampleServerList() }, { "login.cfg", clientLogin } });
+        if (!folder->ready())
+            QSKIP("this system allows no mounts");
+    } else {
+        WriteFile("login.ini", SampleServerList());
+        WriteFile("login.cfg", clientLogin);
+        QVERIFY(::chmod("login.ini", 0444) == 0);
+        QVERIFY(::chmod("login.cfg", 0444) == 0);
+    }
+    const QStringList entries = FolderEntries();
+
+    program->Start();
+    QVERIFY(program->watcher.boxes.isEmpty()); // reading is allowed
+    QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
+    QuickEdit("QuickIP")->setText("1.2.3.4");
+
+    for (const char *button : { "Button5", "Button13" }) {
+        QTest::mouseClick(ProgramFixture::Button(button), Qt::LeftButton);
+        CHECKED(expectOneBox("File access denied."));
+        QVERIFY(!program->application->Terminated);
+        QVERIFY(Form1->isVisible() && Form1->isEnabled());
+        QCOMPARE(ReadFile("login.cfg"), clientLogin);
+    }
+    QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
+    QCOMPARE(QuickEdit("QuickIP")->text(), QStringLiteral("1.2.3.4"));
+
+    openSettings();
+    Type(Field(1), "Brno");
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    CHECKED(expectOneBox("File access denied."));
+    QVERIFY(Form3->isVisible() && Form3->isEnabled());
+    QCOMPARE(Field(1)->text(), QStringLiteral("Brno"));
+    QCOMPARE(ReadFile("login.ini"), SampleServerList());
+    QCOMPARE(FolderEntries(), entries);
+
+    // Cancelled: the main window reloads the file it still has.
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QTest::qWait(20);
+    QVERIFY(program->watcher.boxes.isEmpty());
+    QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
+}
+
+void TestBadInput::hundredMegabyteNameIsWrittenWhole()
+{
+    // 100 blocks of 1 MiB, each numbered, so that a lost, repeated or cut block shows. The test
+    // holds one block at a time.
+    constexpr int Blocks = 100;
+    constexpr qsizetype BlockSize = 1024 * 1024;
+    QByteArray letters(BlockSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < BlockSize; ++i)
+        letters[i] = char('a' + i % 26);
+    auto block = [&letters](int number) {
+        return QByteArray(letters).replace(0, 8, QByteArray::number(number).rightJustified(8, '0'));
+    };
+    {
+        QFile file("login.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int number = 0; number < Blocks; ++number)
+            QCOMPARE(file.write(block(number)), BlockSize);
+        for (const QByteArray &line : SampleLines().mid(1))
+            QVERIFY(file.write("\r\n" + line) > 0);
+    }
+
+    program->Start();
+    QVERIFY(program->watcher.boxes.isEmpty());
+    QVERIFY(ProgramFixture::Caption(1).startsWith(QString::fromLatin1(block(0).left(100))));
+    QCOMPARE(ProgramFixture::Caption(2), QStringLiteral("Beta"));
+    QCOMPARE(ProgramFixture::Caption(6), QStringLiteral("Zeta"));
+
+    QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(program->application->Terminated);
+    QVERIFY(program->watcher.boxes.isEmpty());
+
+    QFile written("login.cfg");
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray head = ";Nastaveni pro server:";
+    const QByteArray tail = "\r\nLoginServer=10.0.0.1,2591\r\n";
+    QCOMPARE(written.size(), head.size() + Blocks * BlockSize + tail.size());
+    QCOMPARE(written.read(head.size()), head);
+    for (int number = 0; number < Blocks; ++number) {
+        if (written.read(BlockSize) != block(number))
+            QFAIL(qPrintable(QStringLiteral("block %1 of the name differs").arg(number)));
+    }
+    QCOMPARE(written.readAll(), tail);
+}
+
+void TestBadInput::outOfMemoryAtActivationKeepsCaptionsAndTable()
+{
+    WriteFile("login.ini", SampleServerList());
+    program->Start();
+    WriteFile("login.ini", ServerList({ "New 1", "New 2" }));
+
+    // Back from the about dialog, the main window's reload runs out of memory half-way.
+    ProgramFixture::Activate(Form2);
+    FaultInjection::ArmOutOfMemory(Step::Read);
+    Form2->close();
+    CHECKED(expectOneBox("Out of memory."));
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QVERIFY(Form1->isEnabled());
+    QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
+    QCOMPARE(ProgramFixture::Caption(6), QStringLiteral("Zeta"));
+    QCOMPARE(ReadFile("login.ini"), ServerList({ "New 1", "New 2" }));
+
+    // The program goes on, and the table is the one loaded before.
+    QTest::mouseClick(ProgramFixture::Button("Button7"), Qt::LeftButton);
+    QCOMPARE(ReadFile("login.cfg"), ClientLogin("Zeta", "10.0.0.6", "2596"));
+    QTRY_VERIFY(program->application->Terminated);
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+void TestBadInput::outOfMemoryAtSaveKeepsDialogAndFile()
+{
+    WriteFile("login.ini", SampleServerList());
+    program->Start();
+    openSettings();
+    Type(Field(4), "Brno");
+    const QStringList entries = FolderEntries();
+
+    FaultInjection::ArmOutOfMemory(Step::Write);
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    CHECKED(expectOneBox("Out of memory."));
+    QCOMPARE(ReadFile("login.ini"), SampleServerList());
+    QCOMPARE(FolderEntries(), entries);
+    QTRY_VERIFY(Form3->isActiveWindow());
+    QCOMPARE(Field(4)->text(), QStringLiteral("Brno"));
+    QCOMPARE(Field(1)->text(), QStringLiteral("Alpha"));
+
+    // Pressed again, "Uložit" saves and closes; the main window shows the new name.
+    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY(!Form3->isVisible());
+    QList<QByteArray> lines = SampleLines();
+    lines[1] = "Brno";
+    QCOMPARE(ReadFile("login.ini"), ServerList(lines));
+    QTRY_COMPARE(ProgramFixture::Caption(2), QStringLiteral("Brno"));
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+void TestBadInput::outOfMemoryAtClientWriteKeepsWindowOpen_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("server button") << "Button5" << ClientLogin("Delta", "10.0.0.4", "2594");
+    QTest::newRow("quick start") << "Button13"
+                                 << QByteArray(";Zad\xe1no quick startem z Tarvelin\r\n"
+                                               "LoginServer=127.0.0.1,2593\r\n");
+}
+
+void TestBadInput::outOfMemoryAtClientWriteKeepsWindowOpen()
+{
+    QFETCH(QString, button);
+    QFETCH(QByteArray, written);
+    const QByteArray clientLogin = "LoginServer=old,1\r\nOtherSetting=1\r\n";
+    WriteFile("login.ini", SampleServerList());
+    WriteFile("login.cfg", clientLogin);
+    program->Start();
+    const QStringList entries = FolderEntries();
+
+    FaultInjection::ArmOutOfMemory(Step::Write);
+    QTest::mouseClick(ProgramFixture::Button(qPrintable(button)), Qt::LeftButton);
+    CHECKED(expectOneBox("Out of memory."));
+    QCOMPARE(ReadFile("login.cfg"), clientLogin);
+    QCOMPARE(FolderEntries(), entries);
+    QVERIFY(!program->application->Terminated);
+    QTRY_VERIFY(Form1->isActiveWindow());
+    QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
+    QCOMPARE(QuickEdit("QuickIP")->text(), QStringLiteral("127.0.0.1"));
+
+    // Every click is a fresh attempt.
+    QTest::mouseClick(ProgramFixture::Button(qPrintable(button)), Qt::LeftButton);
+    QCOMPARE(ReadFile("login.cfg"), written);
+    QTRY_VERIFY(program->application->Terminated);
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+QTEST_MAIN(TestBadInput)
+#include "tst_badinput.moc"
