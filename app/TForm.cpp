@@ -197,8 +197,6 @@ void TForm::BuildControls(std::span<const ControlDesign> controls)
         }
         control->setGeometry(
             Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height));
-        if (design.kind == ControlKind::Label)
-            control->adjustSize(); // a label sizes itself to its text
         if (design.tabOrder < 0)
             control->setFocusPolicy(Qt::NoFocus);
         if (design.kind == ControlKind::PushButton)
@@ -287,6 +285,12 @@ bool TForm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && Application)
         Application->FocusReceived(this);
+    // Labels size themselves to their texts when the window shows: measuring them at start-up
+    // would load every font of a dialog that may never be opened.
+    if (event->type() == QEvent::Show) {
+        for (QLabel *label : clientArea->findChildren<QLabel *>())
+            label->adjustSize();
+    }
     return QWidget::event(event);
 }
 

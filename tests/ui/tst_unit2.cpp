@@ -115,6 +115,7 @@ void TestUnit2::controlsAsDesigned()
     QFETCH(bool, bold);
 
     program->Create();
+    Form2->show(); // labels size themselves to their texts when the window shows
     auto *control = Form2->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
