@@ -96,11 +96,12 @@ int main(int argc, char *argv[])
 {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 20;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (!getenv("XDG_RUNTIME_DIR"))
-        setenv("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str(), 1);
-
     const auto scratch
         = std::filesystem::temp_directory_path() / ("tarvelin-bench-" + std::to_string(getpid()));
+    // A runtime folder of the benchmark's own, private as Qt wants it, so no run warns.
+    std::filesystem::create_directories(scratch / "runtime");
+    std::filesystem::permissions(scratch / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", (scratch / "runtime").c_str(), 1);
     WriteServerList(scratch / "normal", 0);
     WriteServerList(scratch / "large", 1 << 20);
 

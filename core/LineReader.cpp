@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr size_t MaxReadSize = size_t(1) << 16;
 constexpr size_t LongLine = size_t(1) << 20;
 constexpr size_t MaxReservation = size_t(1) << 30;
 
+constexpr size_t PrefaultSize = size_t(1) << 16;
+
 constexpr char CarriageReturn = '\r';
 constexpr char LineFeed = '\n';
 constexpr char EndOfFile = '\x1A';
@@ -28,6 +32,19 @@ size_t FindLineEnd(const char *data, size_t size)
     const size_t limit = cr ? size_t(cr - data) : size;
     const auto *eof = static_cast<const char *>(std::memchr(data, EndOfFile, limit));
     return eof ? size_t(eof - data) : limit;
+}
+
+// Makes the pages of a large piece of memory that is about to be filled present in one step: on
+// some systems taking their faults one page at a time costs more than reading the file.
+void Prefault(char *data, size_t size)
+{
+    static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    if (size < PrefaultSize)
+        return;
+    const uintptr_t begin = (uintptr_t(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(data) + size) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
 }
 
 } // namespace
@@ -78,6 +95,7 @@ bool LineReader::ReadInto(std::string &line)
 {
     const size_t start = line.size();
     Grow(line, readSize);
+    Prefault(line.data() + start, readSize);
     line.resize(start + readSize);
     const size_t count = ReadStep(fd, line.data() + start, readSize);
     line.resize(start + count);
