@@ -2,11 +2,11 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
+#include "WindowsText.h"
 
 #include <EventDelivery.h>
 
 #include <ClientLogin.h>
-#include <Cp1250.h>
 
 #include <QAction>
 #include <QLineEdit>
@@ -41,17 +41,12 @@ constexpr ControlDesign Controls[] = {
 constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 181, 140, 322, 169,
     Controls };
 
-std::string Bytes(const QString &text)
-{
-    return EncodeCp1250(text.toStdU16String());
-}
-
 // A button shows what fits on it; a name of megabytes would only cost time to lay out. The entry
 // itself keeps the whole name and writes it.
 QString Caption(const std::string &name)
 {
     constexpr std::size_t Shown = 256;
-    return QString::fromStdU16String(DecodeCp1250(std::string_view(name).substr(0, Shown)));
+    return TextOf(std::string_view(name).substr(0, Shown));
 }
 
 } // namespace
@@ -132,8 +127,8 @@ void TForm1::Button7Click(QObject *)
 
 void TForm1::Button13Click(QObject *)
 {
-    const std::string address = Bytes(QuickIP->text());
-    const std::string port = Bytes(QuickPORT->text());
+    const std::string address = BytesOf(QuickIP->text());
+    const std::string port = BytesOf(QuickPORT->text());
     WriteClientLogin(address, port);
     Close();
 }

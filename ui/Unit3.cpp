@@ -1,8 +1,8 @@
 #include "Unit3.h"
 
-#include <EventDelivery.h>
+#include "WindowsText.h"
 
-#include <Cp1250.h>
+#include <EventDelivery.h>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,16 +60,6 @@ constexpr int LineOfField(int field)
 static_assert(LineOfField(1) == 1 && LineOfField(2) == 7 && LineOfField(3) == 13);
 static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) == 18);
 
-QString Text(const std::string &bytes)
-{
-    return QString::fromStdU16String(DecodeCp1250(bytes));
-}
-
-std::string Bytes(const QString &text)
-{
-    return EncodeCp1250(text.toStdU16String());
-}
-
 } // namespace
 
 TForm3::TForm3(QWidget *owner)
@@ -89,7 +79,7 @@ void TForm3::FormActivate(QObject *)
 {
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        Edits[field - 1]->setText(Text(Table.Line(LineOfField(field))));
+        Edits[field - 1]->setText(TextOf(Table.Line(LineOfField(field))));
 }
 
 void TForm3::Button1Click(QObject *)
@@ -97,7 +87,7 @@ void TForm3::Button1Click(QObject *)
     // Every text is taken before the file is touched.
     ServerTable edited;
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        edited.Line(LineOfField(field)) = Bytes(Edits[field - 1]->text());
+        edited.Line(LineOfField(field)) = BytesOf(Edits[field - 1]->text());
     SaveServerTable(edited);
     Close();
 }
