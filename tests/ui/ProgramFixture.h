@@ -95,6 +95,21 @@ inline QByteArray SampleServerList()
             "10.0.0.4", "10.0.0.5", "10.0.0.6", "2591", "2592", "2593", "2594", "2595", "2596" });
 }
 
+// A dialog's frame as designed: its title, its first position, its client area, a fixed size,
+// the close box only, and the main window as its owner (so it has no taskbar entry of its own).
+inline void VerifyDialogFrame(QWidget *dialog, const QString &title, QPoint position, QSize client)
+{
+    QCOMPARE(dialog->windowTitle(), title);
+    QCOMPARE(dialog->pos(), position);
+    QCOMPARE(static_cast<TForm *>(dialog)->ClientArea()->size(), client);
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY((flags & Qt::WindowType_Mask) == Qt::Dialog);
+    QCOMPARE(dialog->parentWidget(), Form1);
+}
+
 class ProgramFixture
 {
 public:

@@ -63,15 +63,9 @@ void TestUnit2::dialogAsDesigned()
     program->Start();
     QVERIFY(!Form2->isVisible());
     Open();
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("O programu Tarvelin"));
-    QCOMPARE(Form2->pos(), QPoint(166, 184));
-    QCOMPARE(Form2->ClientArea()->size(), QSize(351, 89));
-    QCOMPARE(Form2->minimumSize(), Form2->maximumSize());
-    const Qt::WindowFlags flags = Form2->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY((flags & Qt::WindowType_Mask) == Qt::Dialog);
-    QCOMPARE(Form2->parentWidget(), Form1);
+    VerifyDialogFrame(Form2, QStringLiteral("O programu Tarvelin"), { 166, 184 }, { 351, 89 });
+    if (QTest::currentTestFailed())
+        return;
 
     // No control takes the focus: the window itself has it, and counts as the focused window.
     for (QWidget *control : Form2->ClientArea()->findChildren<QWidget *>())

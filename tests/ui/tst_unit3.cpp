@@ -129,16 +129,10 @@ void TestUnit3::dialogAsDesigned()
     program->Start();
     QVERIFY(!Form3->isVisible());
     Open();
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("Nastavení serverů"));
-    QCOMPARE(Form3->pos(), QPoint(190, 136));
-    QCOMPARE(Form3->ClientArea()->size(), QSize(298, 193));
+    VerifyDialogFrame(Form3, QStringLiteral("Nastavení serverů"), { 190, 136 }, { 298, 193 });
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(Form3->ClientArea()->pos(), QPoint(0, 0));
-    QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
-    const Qt::WindowFlags flags = Form3->windowFlags();
-    QVERIFY(flags & Qt::WindowCloseButtonHint);
-    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QVERIFY((flags & Qt::WindowType_Mask) == Qt::Dialog);
-    QCOMPARE(Form3->parentWidget(), Form1);
     QCOMPARE(QApplication::focusWidget(), Field(1));
     QVERIFY(Button("Button1")->isDefault());
     QVERIFY(!Button("Button2")->isDefault());
