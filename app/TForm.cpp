@@ -116,6 +116,7 @@ QIcon NoIcon()
 
 TForm::TForm(const FormDesign &design, QWidget *owner)
     : QWidget(owner, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
+    , design(design)
     , textHeight(TextHeight())
 {
     setObjectName(QLatin1String(design.name));
@@ -133,11 +134,25 @@ TForm::TForm(const FormDesign &design, QWidget *owner)
     clientArea->setObjectName(QStringLiteral("ClientArea"));
     clientArea->setFixedSize(Scale(design.clientWidth), Scale(design.clientHeight));
     layout->addWidget(clientArea);
+    move(design.left, design.top);
+}
 
+void TForm::BuildControlsOnce()
+{
+    if (built)
+        return;
+    built = true;
     BuildControls(design.controls);
     SetTabOrder(design.controls);
     SetDefaultButton(design.defaultButton);
-    move(design.left, design.top);
+    ControlsBuilt();
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible)
+        BuildControlsOnce();
+    QWidget::setVisible(visible);
 }
 
 int TForm::Scale(int pixels) const

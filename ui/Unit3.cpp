@@ -64,13 +64,16 @@ static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) =
 
 TForm3::TForm3(QWidget *owner)
     : TForm(Design, owner)
-    , Button1(Control<QPushButton>("Button1"))
-    , Button2(Control<QPushButton>("Button2"))
 {
+    OnActivate = [this] { FormActivate(this); };
+}
+
+void TForm3::ControlsBuilt()
+{
+    Button1 = Control<QPushButton>("Button1");
+    Button2 = Control<QPushButton>("Button2");
     for (int i = 0; i < ServerTable::LineCount; ++i)
         Edits[i] = Control<QLineEdit>(QByteArray("Edit" + QByteArray::number(i + 1)).constData());
-
-    OnActivate = [this] { FormActivate(this); };
     OnEvent(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
     OnEvent(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
 }

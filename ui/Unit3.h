@@ -27,12 +27,15 @@ public:
     // "Zrušit": closes without writing.
     void Button2Click(QObject *Sender);
 
+protected:
+    void ControlsBuilt() override;
+
 private:
     ServerTable Table; // as the last activation loaded it
     // Edit1 to Edit18: row by row, name, address and port of entries 1 to 6.
-    std::array<QLineEdit *, ServerTable::LineCount> Edits;
-    QPushButton *Button1;
-    QPushButton *Button2;
+    std::array<QLineEdit *, ServerTable::LineCount> Edits {};
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
 };
 
 extern TForm3 *Form3;

@@ -109,7 +109,7 @@ void TestUnit2::controlsAsDesigned()
     QFETCH(bool, bold);
 
     program->Create();
-    Form2->show(); // labels size themselves to their texts when the window shows
+    Form2->show(); // the controls are made, and the labels sized, when the dialog first shows
     auto *control = Form2->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
@@ -132,6 +132,7 @@ void TestUnit2::controlsAsDesigned()
 void TestUnit2::textsFitTheirPlaces()
 {
     program->Create();
+    Form2->show(); // the controls are made, and the labels sized, when the dialog first shows
     const QRect client = Form2->ClientArea()->rect();
     const QRect box = Control("GroupBox1")->geometry();
     for (const char *name : { "Label1", "Label5", "Label6", "Label7", "Label2" }) {

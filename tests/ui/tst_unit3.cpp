@@ -170,6 +170,7 @@ void TestUnit3::controlsAsDesigned()
     QFETCH(QString, text);
 
     program->Create();
+    Form3->show(); // the controls are made when the dialog first shows
     auto *control = Form3->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget(), Form3->ClientArea());
