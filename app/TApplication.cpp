@@ -3,6 +3,7 @@
 #include "EventDelivery.h"
 #include "Failures.h"
 #include "Fonts.h"
+#include "ProgramStyle.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ TApplication::TApplication(const QString &programFile)
     QGuiApplication::setApplicationName(Title);
     QGuiApplication::setWindowIcon(Icon);
     QApplication::setFont(WindowFont());
+    QApplication::setStyle(new ProgramStyle);
 }
 
 TApplication::~TApplication()
