@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -108,11 +109,17 @@ int main(int argc, char *argv[])
     Series bare, empty, normal, large;
     Start(BARE_WINDOW, scratch / "normal"); // warm the caches
     Start(STARTUP_PROBE, scratch / "normal");
+    const std::function<void()> starts[] = {
+        [&] { bare.Add(Start(BARE_WINDOW, scratch / "normal")); },
+        [&] { empty.Add(Start(BARE_WINDOW, scratch / "normal", "--no-text")); },
+        [&] { normal.Add(Start(STARTUP_PROBE, scratch / "normal")); },
+        [&] { large.Add(Start(STARTUP_PROBE, scratch / "large")); },
+    };
+    // Each round starts with another program, so that none always follows the same one (the
+    // large start leaves megabytes for the system to reclaim, for instance).
     for (int round = 0; round < rounds; ++round) {
-        bare.Add(Start(BARE_WINDOW, scratch / "normal"));
-        empty.Add(Start(BARE_WINDOW, scratch / "normal", "--no-text"));
-        normal.Add(Start(STARTUP_PROBE, scratch / "normal"));
-        large.Add(Start(STARTUP_PROBE, scratch / "large"));
+        for (int i = 0; i < 4; ++i)
+            starts[(round + i) % 4]();
     }
     std::filesystem::remove_all(scratch);
 
