@@ -10,7 +10,10 @@
 
 namespace {
 
-QString SaveLoop() { return QCoreApplication::applicationDirPath() + "/save_loop"; }
+QString SaveLoop()
+{
+    return QCoreApplication::applicationDirPath() + "/save_loop";
+}
 
 // Who wrote the table login.ini holds now, when it is one whole generated table.
 std::optional<std::pair<int, int>> LoadedTableOrigin()
