@@ -7,6 +7,23 @@
 
 #include <csignal>
 
+namespace {
+
+// Whether the process has a handler of its own for signal (the SigCgt mask of /proc).
+bool Catches(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (signal - 1));
+    }
+    return false;
+}
+
+} // namespace
+
 class TestEndToEnd : public QObject
 {
     Q_OBJECT
@@ -51,7 +68,10 @@ void TestEndToEnd::exitSignalsEndNormally()
     program.setProcessEnvironment(Environment());
     program.start(TARVELIN_BINARY, {});
     QVERIFY(program.waitForStarted());
-    QTest::qWait(1500); // let it reach its message loop
+    // However slow the start, the signal is sent once the program handles it, and a moment later,
+    // when its window (and in the last row the error box) is up.
+    QTRY_VERIFY_WITH_TIMEOUT(Catches(program.processId(), signal), 10000);
+    QTest::qWait(500);
     QCOMPARE(program.state(), QProcess::Running);
     ::kill(pid_t(program.processId()), signal);
     QVERIFY(program.waitForFinished(10000));
