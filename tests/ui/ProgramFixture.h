@@ -9,6 +9,7 @@
 #include <Unit2.h>
 #include <Unit3.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
@@ -93,6 +94,52 @@ inline QByteArray SampleServerList()
     return ServerList(
         { "Alpha", "Beta", "Gamma", "Delta", "Epsilon", "Zeta", "10.0.0.1", "10.0.0.2", "10.0.0.3",
             "10.0.0.4", "10.0.0.5", "10.0.0.6", "2591", "2592", "2593", "2594", "2595", "2596" });
+}
+
+// The settings dialog, as the tests drive it.
+
+// Opens it with "&Nastavení" and waits until it is the active window.
+inline void OpenSettings()
+{
+    Form1->findChild<QAction *>("Nastaven1")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    QTest::qWait(20);
+}
+
+// Field 1 to 18: Edit1 to Edit18.
+inline QLineEdit *SettingsField(int number)
+{
+    QLineEdit *field = Form3->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number));
+    if (!field)
+        qFatal("no field Edit%d", number);
+    return field;
+}
+
+inline QStringList SettingsFieldTexts()
+{
+    QStringList texts;
+    for (int number = 1; number <= 18; ++number)
+        texts << SettingsField(number)->text();
+    return texts;
+}
+
+// The dialog's initial texts, field by field.
+inline QStringList InitialSettingsTexts()
+{
+    QStringList texts;
+    for (int entry = 1; entry <= 6; ++entry)
+        texts << QStringLiteral("Server %1").arg(entry) << QStringLiteral("IP %1").arg(entry)
+              << QStringLiteral("Port %1").arg(entry);
+    return texts;
+}
+
+// Replaces a field's text as typing would (QTest types ASCII only).
+inline void TypeInto(QLineEdit *field, const QString &text)
+{
+    field->setFocus(Qt::TabFocusReason);
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    field->insert(text);
 }
 
 // A dialog's frame as designed: its title, its first position, its client area, a fixed size,

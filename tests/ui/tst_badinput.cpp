@@ -51,32 +51,15 @@ private slots:
 
 private:
     void expectOneBox(const QString &text);
-    void openSettings();
-    static QLineEdit *Field(int number)
-    {
-        return ProgramFixture::Find<QLineEdit>(
-            Form3, QByteArray("Edit" + QByteArray::number(number)).constData());
-    }
     static QLineEdit *QuickEdit(const char *name)
     {
         return ProgramFixture::Find<QLineEdit>(Form1, name);
     }
-    static QStringList FieldTexts();
-    static void Type(QLineEdit *field, const QString &text);
 
     std::unique_ptr<ProgramFixture> program;
 };
 
 namespace {
-
-QStringList InitialFieldTexts()
-{
-    QStringList texts;
-    for (int entry = 1; entry <= 6; ++entry)
-        texts << QStringLiteral("Server %1").arg(entry) << QStringLiteral("IP %1").arg(entry)
-              << QStringLiteral("Port %1").arg(entry);
-    return texts;
-}
 
 QList<QByteArray> InitialLines()
 {
@@ -138,29 +121,6 @@ void TestBadInput::expectOneBox(const QString &text)
     QCOMPARE(box.icon, QMessageBox::Critical);
 }
 
-void TestBadInput::openSettings()
-{
-    Form1->findChild<QAction *>("Nastaven1")->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Form3));
-    QTest::qWait(20);
-}
-
-QStringList TestBadInput::FieldTexts()
-{
-    QStringList texts;
-    for (int number = 1; number <= 18; ++number)
-        texts << Field(number)->text();
-    return texts;
-}
-
-void TestBadInput::Type(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    field->insert(text); // as typed; QTest types ASCII only
-}
-
 void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation_data()
 {
     QTest::addColumn<QString>("kind");
@@ -200,11 +160,11 @@ void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation()
         QCOMPARE(ProgramFixture::Caption(entry), QStringLiteral("Server %1").arg(entry));
     QTRY_VERIFY(Form1->isActiveWindow());
 
-    openSettings();
+    OpenSettings();
     CHECKED(expectOneBox(loadBox));
-    QCOMPARE(FieldTexts(), InitialFieldTexts());
+    QCOMPARE(SettingsFieldTexts(), InitialSettingsTexts());
     QTRY_VERIFY(Form3->isActiveWindow());
-    Type(Field(1), "Brno");
+    TypeInto(SettingsField(1), "Brno");
     QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
 
     if (saveBox.isEmpty()) {
@@ -220,7 +180,7 @@ void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation()
         // Not replaced either: the dialog keeps the typed text and the folder is as it was.
         CHECKED(expectOneBox(saveBox));
         QVERIFY(Form3->isVisible() && Form3->isEnabled());
-        QCOMPARE(Field(1)->text(), QStringLiteral("Brno"));
+        QCOMPARE(SettingsField(1)->text(), QStringLiteral("Brno"));
         QCOMPARE(FolderEntries(), entries);
         struct stat st = {};
         QVERIFY(::lstat("login.ini", &st) == 0);
@@ -285,8 +245,8 @@ void TestBadInput::oddBytesLoadAndComeBackByteForByte()
     QCOMPARE(ProgramFixture::Caption(1), caption);
 
     // Loaded into the settings dialog and saved unchanged: the same 18 lines, byte for byte.
-    openSettings();
-    QCOMPARE(Field(1)->text(), caption);
+    OpenSettings();
+    QCOMPARE(SettingsField(1)->text(), caption);
     QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
     QVERIFY(!Form3->isVisible());
     QCOMPARE(ReadFile("login.ini"), ServerList(lines));
@@ -322,11 +282,11 @@ void TestBadInput::charactersOutsideWindows1250AreSavedAsQuestionMarks()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    openSettings();
+    OpenSettings();
     // A Czech letter stays one byte; Greek, a character beyond 16 bits and Japanese do not exist
     // in Windows-1250 and become one "?" each.
-    Type(Field(1), QString::fromUtf16(u"Plzeň Ω \U0001F600"));
-    Type(Field(5), QString::fromUtf16(u"日本"));
+    TypeInto(SettingsField(1), QString::fromUtf16(u"Plzeň Ω \U0001F600"));
+    TypeInto(SettingsField(5), QString::fromUtf16(u"日本"));
     QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
     QVERIFY(!Form3->isVisible());
 
@@ -336,9 +296,9 @@ void TestBadInput::charactersOutsideWindows1250AreSavedAsQuestionMarks()
     QCOMPARE(ReadFile("login.ini"), ServerList(lines));
     QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("Plzeň ? ?"));
 
-    openSettings();
-    QCOMPARE(Field(1)->text(), QStringLiteral("Plzeň ? ?"));
-    QCOMPARE(Field(5)->text(), QStringLiteral("??"));
+    OpenSettings();
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Plzeň ? ?"));
+    QCOMPARE(SettingsField(5)->text(), QStringLiteral("??"));
     QVERIFY(program->watcher.boxes.isEmpty());
 }
 
@@ -382,12 +342,12 @@ void TestBadInput::refusedWritesLoseNothing()
     QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
     QCOMPARE(QuickEdit("QuickIP")->text(), QStringLiteral("1.2.3.4"));
 
-    openSettings();
-    Type(Field(1), "Brno");
+    OpenSettings();
+    TypeInto(SettingsField(1), "Brno");
     QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
     CHECKED(expectOneBox("File access denied."));
     QVERIFY(Form3->isVisible() && Form3->isEnabled());
-    QCOMPARE(Field(1)->text(), QStringLiteral("Brno"));
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Brno"));
     QCOMPARE(ReadFile("login.ini"), SampleServerList());
     QCOMPARE(FolderEntries(), entries);
 
@@ -471,8 +431,8 @@ void TestBadInput::outOfMemoryAtSaveKeepsDialogAndFile()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    openSettings();
-    Type(Field(4), "Brno");
+    OpenSettings();
+    TypeInto(SettingsField(4), "Brno");
     const QStringList entries = FolderEntries();
 
     FaultInjection::ArmOutOfMemory(Step::Write);
@@ -481,8 +441,8 @@ void TestBadInput::outOfMemoryAtSaveKeepsDialogAndFile()
     QCOMPARE(ReadFile("login.ini"), SampleServerList());
     QCOMPARE(FolderEntries(), entries);
     QTRY_VERIFY(Form3->isActiveWindow());
-    QCOMPARE(Field(4)->text(), QStringLiteral("Brno"));
-    QCOMPARE(Field(1)->text(), QStringLiteral("Alpha"));
+    QCOMPARE(SettingsField(4)->text(), QStringLiteral("Brno"));
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Alpha"));
 
     // Pressed again, "Uložit" saves and closes; the main window shows the new name.
     QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);

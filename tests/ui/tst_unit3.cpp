@@ -46,31 +46,13 @@ private slots:
     void closingActivatesFrontmostOtherWindow();
 
 private:
-    void Open();
-    static QLineEdit *Field(int number)
-    {
-        return ProgramFixture::Find<QLineEdit>(
-            Form3, QByteArray("Edit" + QByteArray::number(number)).constData());
-    }
     static QPushButton *Button(const char *name)
     {
         return ProgramFixture::Find<QPushButton>(Form3, name);
     }
-    static QStringList FieldTexts();
-    static void Type(QLineEdit *field, const QString &text);
 
     std::unique_ptr<ProgramFixture> program;
 };
-
-// The dialog's initial texts, field by field.
-static QStringList InitialTexts()
-{
-    QStringList texts;
-    for (int entry = 1; entry <= 6; ++entry)
-        texts << QStringLiteral("Server %1").arg(entry) << QStringLiteral("IP %1").arg(entry)
-              << QStringLiteral("Port %1").arg(entry);
-    return texts;
-}
 
 // login.ini with the initial texts, as "Uložit" writes them: names, then addresses, then ports.
 static QByteArray InitialServerList()
@@ -100,40 +82,17 @@ void TestUnit3::cleanup()
     program.reset();
 }
 
-void TestUnit3::Open()
-{
-    Form1->findChild<QAction *>("Nastaven1")->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Form3));
-    QTest::qWait(20);
-}
-
-QStringList TestUnit3::FieldTexts()
-{
-    QStringList texts;
-    for (int number = 1; number <= 18; ++number)
-        texts << Field(number)->text();
-    return texts;
-}
-
-void TestUnit3::Type(QLineEdit *field, const QString &text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Delete);
-    field->insert(text); // as typed; QTest types ASCII only
-}
-
 void TestUnit3::dialogAsDesigned()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
     QVERIFY(!Form3->isVisible());
-    Open();
+    OpenSettings();
     VerifyDialogFrame(Form3, QStringLiteral("Nastavení serverů"), { 190, 136 }, { 298, 193 });
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Form3->ClientArea()->pos(), QPoint(0, 0));
-    QCOMPARE(QApplication::focusWidget(), Field(1));
+    QCOMPARE(QApplication::focusWidget(), SettingsField(1));
     QVERIFY(Button("Button1")->isDefault());
     QVERIFY(!Button("Button2")->isDefault());
     QCOMPARE(Form3->ClientArea()->findChildren<QWidget *>().size(), 29);
@@ -194,7 +153,7 @@ void TestUnit3::tabVisitsFieldsRowByRowThenButtons()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
+    OpenSettings();
     QStringList forward;
     for (int number = 2; number <= 18; ++number)
         forward << QStringLiteral("Edit%1").arg(number);
@@ -218,23 +177,24 @@ void TestUnit3::tabSelectsTextClickPlacesCaret()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    QTest::keyClick(Field(1), Qt::Key_Tab);
-    QCOMPARE(Field(2)->selectedText(), QStringLiteral("10.0.0.1"));
-    QTest::keyClicks(Field(2), "9.9.9.9");
-    QCOMPARE(Field(2)->text(), QStringLiteral("9.9.9.9")); // typing replaced the whole text
+    OpenSettings();
+    QTest::keyClick(SettingsField(1), Qt::Key_Tab);
+    QCOMPARE(SettingsField(2)->selectedText(), QStringLiteral("10.0.0.1"));
+    QTest::keyClicks(SettingsField(2), "9.9.9.9");
+    QCOMPARE(SettingsField(2)->text(), QStringLiteral("9.9.9.9")); // typing replaced the whole text
 
-    QTest::keyClick(Field(2), Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(Field(1)->selectedText(), QStringLiteral("Alpha"));
+    QTest::keyClick(SettingsField(2), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(SettingsField(1)->selectedText(), QStringLiteral("Alpha"));
 
     // A click puts the caret where it was clicked and selects nothing.
-    const QRect area = Field(4)->rect();
-    QTest::mouseClick(Field(4), Qt::LeftButton, {}, QPoint(area.right() - 3, area.center().y()));
-    QCOMPARE(QApplication::focusWidget(), Field(4));
-    QVERIFY(!Field(4)->hasSelectedText());
-    QCOMPARE(Field(4)->cursorPosition(), Field(4)->text().size());
-    QTest::mouseClick(Field(4), Qt::LeftButton, {}, QPoint(3, area.center().y()));
-    QCOMPARE(Field(4)->cursorPosition(), 0);
+    const QRect area = SettingsField(4)->rect();
+    QTest::mouseClick(
+        SettingsField(4), Qt::LeftButton, {}, QPoint(area.right() - 3, area.center().y()));
+    QCOMPARE(QApplication::focusWidget(), SettingsField(4));
+    QVERIFY(!SettingsField(4)->hasSelectedText());
+    QCOMPARE(SettingsField(4)->cursorPosition(), SettingsField(4)->text().size());
+    QTest::mouseClick(SettingsField(4), Qt::LeftButton, {}, QPoint(3, area.center().y()));
+    QCOMPARE(SettingsField(4)->cursorPosition(), 0);
 }
 
 void TestUnit3::keysOnFieldsAndButtons_data()
@@ -270,8 +230,8 @@ void TestUnit3::keysOnFieldsAndButtons()
     QFETCH(bool, closes);
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    Type(Field(4), "Typed");
+    OpenSettings();
+    TypeInto(SettingsField(4), "Typed");
     auto *control = Form3->findChild<QWidget *>(focus);
     control->setFocus(Qt::OtherFocusReason);
 
@@ -313,7 +273,7 @@ void TestUnit3::arrowKeysMoveFromButtonsOnly()
     QFETCH(QString, to);
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
+    OpenSettings();
     auto *start = Form3->findChild<QWidget *>(from);
     start->setFocus(Qt::MouseFocusReason);
     if (auto *field = qobject_cast<QLineEdit *>(start))
@@ -378,8 +338,8 @@ void TestUnit3::loadFillsFieldsByMapping()
     QFETCH(QByteArray, saved);
     WriteFile("login.ini", file);
     program->Start();
-    Open();
-    QCOMPARE(FieldTexts(), fields);
+    OpenSettings();
+    QCOMPARE(SettingsFieldTexts(), fields);
     QVERIFY(program->watcher.boxes.isEmpty());
 
     // Saved unchanged, the 18 texts come back as 18 lines in the file's own order.
@@ -415,8 +375,8 @@ void TestUnit3::saveWritesFieldsByMapping()
     QFETCH(QByteArray, bytes);
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    Type(Field(field), typed);
+    OpenSettings();
+    TypeInto(SettingsField(field), typed);
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
 
     QList<QByteArray> lines = ReadFile("login.ini").split('\n');
@@ -435,7 +395,7 @@ void TestUnit3::firstOpeningWithoutServerList()
     QTRY_COMPARE(program->watcher.boxes.size(), 1); // the main window's own load
     program->watcher.boxes.clear();
 
-    Open();
+    OpenSettings();
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     const ShownBox box = program->watcher.boxes.first();
     QCOMPARE(box.text, QStringLiteral("File not found."));
@@ -446,12 +406,12 @@ void TestUnit3::firstOpeningWithoutServerList()
     QTRY_VERIFY(Form3->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(program->watcher.boxes.size(), 1); // no second load after the box
-    QCOMPARE(FieldTexts(), InitialTexts());
-    QCOMPARE(QApplication::focusWidget(), Field(1));
+    QCOMPARE(SettingsFieldTexts(), InitialSettingsTexts());
+    QCOMPARE(QApplication::focusWidget(), SettingsField(1));
     QVERIFY(Form3->isEnabled());
 
     // "Uložit" creates login.ini with the initial texts; the main window then loads them.
-    QTest::keyClick(Field(1), Qt::Key_Return);
+    QTest::keyClick(SettingsField(1), Qt::Key_Return);
     QCOMPARE(ReadFile("login.ini"), InitialServerList());
     QVERIFY(!Form3->isVisible());
     QTRY_VERIFY(Form1->isActiveWindow());
@@ -467,9 +427,9 @@ void TestUnit3::failedSaveKeepsDialogAndFile()
     WriteFile("login.ini", SampleServerList());
     QVERIFY(::chmod("login.ini", 0444) == 0);
     program->Start();
-    Open();
-    Type(Field(7), "Nový název");
-    Type(Field(9), "");
+    OpenSettings();
+    TypeInto(SettingsField(7), "Nový název");
+    TypeInto(SettingsField(9), "");
 
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
@@ -480,9 +440,9 @@ void TestUnit3::failedSaveKeepsDialogAndFile()
     QCOMPARE(program->watcher.boxes.size(), 1);
     // Coming back from the box is no activation: the typed texts are still there.
     QVERIFY(Form3->isVisible() && Form3->isEnabled());
-    QCOMPARE(Field(7)->text(), QStringLiteral("Nový název"));
-    QCOMPARE(Field(9)->text(), QString());
-    QCOMPARE(Field(8)->text(), QStringLiteral("10.0.0.3"));
+    QCOMPARE(SettingsField(7)->text(), QStringLiteral("Nový název"));
+    QCOMPARE(SettingsField(9)->text(), QString());
+    QCOMPARE(SettingsField(8)->text(), QStringLiteral("10.0.0.3"));
 
     // The cause removed, the next press saves and closes.
     QVERIFY(::chmod("login.ini", 0644) == 0);
@@ -500,9 +460,9 @@ void TestUnit3::savedNamesAppearOnMainWindow()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    Type(Field(4), "Brno");
-    Type(Field(16), "Liberec");
+    OpenSettings();
+    TypeInto(SettingsField(4), "Brno");
+    TypeInto(SettingsField(16), "Liberec");
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QVERIFY(!Form3->isVisible());
     QTRY_VERIFY(Form1->isActiveWindow());
@@ -511,8 +471,8 @@ void TestUnit3::savedNamesAppearOnMainWindow()
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
 
     // Typed but not saved: never reaches the main window.
-    Open();
-    Type(Field(1), "Unsaved");
+    OpenSettings();
+    TypeInto(SettingsField(1), "Unsaved");
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     QTRY_VERIFY(Form1->isActiveWindow());
     QTest::qWait(20);
@@ -537,8 +497,8 @@ void TestUnit3::returnFromOtherWindowReloads()
     QFETCH(int, way);
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    Type(Field(1), "Typed");
+    OpenSettings();
+    TypeInto(SettingsField(1), "Typed");
     WriteFile("login.ini", ServerList({ "From file" }));
 
     switch (way) {
@@ -553,20 +513,20 @@ void TestUnit3::returnFromOtherWindowReloads()
         break;
     case 2:
         ProgramFixture::Activate(Form1);
-        Open();
+        OpenSettings();
         break;
     case 3:
         QTest::mouseClick(Button("Button2"), Qt::LeftButton);
         QVERIFY(!Form3->isVisible());
-        QCOMPARE(Field(1)->text(), QStringLiteral("Typed")); // hidden, not reloaded
+        QCOMPARE(SettingsField(1)->text(), QStringLiteral("Typed")); // hidden, not reloaded
         QTRY_VERIFY(Form1->isActiveWindow());
-        Open();
+        OpenSettings();
         break;
     }
     QCOMPARE(program->application->FocusedWindow, Form3);
-    QCOMPARE(Field(1)->text(), QStringLiteral("From file"));
-    QCOMPARE(Field(4)->text(), QString());
-    QCOMPARE(Field(18)->text(), QString());
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("From file"));
+    QCOMPARE(SettingsField(4)->text(), QString());
+    QCOMPARE(SettingsField(18)->text(), QString());
     QVERIFY(program->watcher.boxes.isEmpty());
 }
 
@@ -574,61 +534,61 @@ void TestUnit3::returnFromOtherProgramDoesNotReload()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    Type(Field(1), "Typed");
+    OpenSettings();
+    TypeInto(SettingsField(1), "Typed");
     WriteFile("login.ini", ServerList({ "From file" }));
     QWidget other; // not one of the program's windows, as another program's would be
     other.resize(100, 100);
     ProgramFixture::Activate(&other);
     ProgramFixture::Activate(Form3);
     // Focus that moves among the dialog's own controls is no activation either.
-    QTest::keyClick(Field(1), Qt::Key_Tab);
-    QTest::mouseClick(Field(1), Qt::LeftButton);
-    QCOMPARE(Field(1)->text(), QStringLiteral("Typed"));
-    QCOMPARE(Field(2)->text(), QStringLiteral("10.0.0.1"));
+    QTest::keyClick(SettingsField(1), Qt::Key_Tab);
+    QTest::mouseClick(SettingsField(1), Qt::LeftButton);
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Typed"));
+    QCOMPARE(SettingsField(2)->text(), QStringLiteral("10.0.0.1"));
 }
 
 void TestUnit3::failedReloadKeepsTypedTexts()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    Type(Field(2), "typed");
+    OpenSettings();
+    TypeInto(SettingsField(2), "typed");
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     QTRY_VERIFY(Form1->isActiveWindow());
     QVERIFY(QFile::remove("login.ini"));
 
-    Open();
+    OpenSettings();
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     QCOMPARE(program->watcher.boxes.first().text, QStringLiteral("File not found."));
     QTRY_VERIFY(Form3->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(program->watcher.boxes.size(), 1);
-    QCOMPARE(Field(2)->text(), QStringLiteral("typed"));
-    QCOMPARE(Field(1)->text(), QStringLiteral("Alpha"));
+    QCOMPARE(SettingsField(2)->text(), QStringLiteral("typed"));
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Alpha"));
 }
 
 void TestUnit3::reopensWhereLeftWithItsFocus()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
-    QCOMPARE(QApplication::focusWidget(), Field(1));
-    QTest::mouseClick(Field(8), Qt::LeftButton);
+    OpenSettings();
+    QCOMPARE(QApplication::focusWidget(), SettingsField(1));
+    QTest::mouseClick(SettingsField(8), Qt::LeftButton);
     Form3->move(320, 240);
     Form3->close(); // the close box
     QVERIFY(!Form3->isVisible());
     QTRY_VERIFY(Form1->isActiveWindow());
 
-    Open();
+    OpenSettings();
     QCOMPARE(Form3->pos(), QPoint(320, 240));
-    QCOMPARE(QApplication::focusWidget(), Field(8));
+    QCOMPARE(QApplication::focusWidget(), SettingsField(8));
     QCOMPARE(Form1->findChildren<TForm3 *>().size(), 1);
 
     // Zrušit keeps the focus it was given by its click.
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
     QTRY_VERIFY(Form1->isActiveWindow());
-    Open();
+    OpenSettings();
     QCOMPARE(QApplication::focusWidget(), Button("Button2"));
     QCOMPARE(Form3->pos(), QPoint(320, 240));
 }
@@ -637,14 +597,14 @@ void TestUnit3::closingActivatesFrontmostOtherWindow()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    Open();
+    OpenSettings();
     Form1->findChild<QAction *>("Npovda1")->trigger();
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     ProgramFixture::Activate(Form3);
     QVERIFY(Form2->isVisible() && Form1->isVisible());
 
     // Both dialogs open at once; the about dialog lies above the main window.
-    Type(Field(1), "Saved");
+    TypeInto(SettingsField(1), "Saved");
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QVERIFY(!Form3->isVisible());
     QTRY_VERIFY(Form2->isActiveWindow());
