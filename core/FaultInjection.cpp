@@ -1,6 +1,9 @@
 #include "FaultInjection.h"
 
 #include <cerrno>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #include <new>
 #include <optional>
 
@@ -42,7 +45,11 @@ bool Fires(Step step)
     armed.reset();
     if (error == 0)
         throw std::bad_alloc();
+#ifdef _WIN32
+    ::SetLastError(DWORD(error));
+#else
     errno = error;
+#endif
     return true;
 }
 

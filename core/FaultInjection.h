@@ -6,13 +6,15 @@ namespace FaultInjection {
 
 enum class Step { Open, Read, Write, Fsync, Close, Rename };
 
-// The occurrence-th call (counting from 1) of step fails with errno error, once.
+// The occurrence-th call (counting from 1) of step fails with the host's error number error
+// (errno on POSIX, a system error code on Windows), once.
 void Arm(Step step, int error, int occurrence = 1);
 // The occurrence-th call of step runs out of memory instead: it throws std::bad_alloc, once.
 void ArmOutOfMemory(Step step, int occurrence = 1);
 void Disarm();
 
-// Called by the file layer before each step: true when the step is to fail, with errno set.
+// Called by the file layer before each step: true when the step is to fail, with the host's
+// error number set.
 // Throws std::bad_alloc when the step is to run out of memory.
 bool Fires(Step step);
 

@@ -2,44 +2,49 @@
 
 #include <cstddef>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
 
-// The file layer's steps on the POSIX file API. Each step that fails records its error as the
-// pending code and raises it through CheckIo, so nothing after a failed step runs.
+// The file layer's steps that the server list loader uses, one implementation per platform
+// (posix/, win32/). Each step that fails records its error as the pending code and raises it
+// through CheckIo, so nothing after a failed step runs.
 
-// An open file descriptor, closed on destruction when no step closed it before (a failure leaving
-// an operation still releases the file).
+#ifdef _WIN32
+using NativeFile = void *; // a HANDLE
+#else
+using NativeFile = int; // a file descriptor
+#endif
+
+// An open file, closed on destruction when no step closed it before (a failure leaving an
+// operation still releases the file).
 class FileHandle
 {
 public:
-    explicit FileHandle(int fd = -1)
-        : fd(fd)
+    FileHandle();
+    explicit FileHandle(NativeFile file)
+        : file(file)
     { }
     FileHandle(FileHandle &&other) noexcept
-        : fd(other.Release())
+        : file(other.Release())
     { }
     FileHandle &operator=(FileHandle &&other) noexcept;
     ~FileHandle();
 
-    int Fd() const { return fd; }
-    int Release();
+    bool IsOpen() const;
+    NativeFile Native() const { return file; }
+    NativeFile Release();
 
 private:
-    int fd;
+    NativeFile file;
 };
 
-// Raises the pending code when failed, with the code of errno.
-void CheckStep(bool failed);
-
-// Raises code 5 unless st describes a regular file: directories, FIFOs, sockets and devices are
-// never read or replaced.
-void RequireRegularFile(const struct stat &st);
-
+// Opens an existing regular file for reading; while it is open, other programs may open it for
+// writing but not for reading. Anything but a regular file fails with code 5.
 FileHandle OpenForReading(const std::string &name);
+// The file's size in bytes as the system reports it now; 0 when it cannot tell.
+size_t FileSize(const FileHandle &file);
 // Reads up to size bytes; 0 at the end of the file.
-size_t ReadStep(int fd, char *buffer, size_t size);
-void WriteStep(int fd, const char *data, size_t size);
-void FsyncStep(int fd);
+size_t ReadStep(const FileHandle &file, char *buffer, size_t size);
 void CloseStep(FileHandle &file);
-void RenameStep(const std::string &from, const std::string &to);
+
+// Asks for the pages of memory that is about to be filled to be made present at once: on some
+// systems taking their faults one page at a time costs more than reading the file. Only a hint.
+void PrefaultMemory(char *data, size_t size);

@@ -2,15 +2,9 @@
 
 #include "Exception.h"
 
-#include <cerrno>
-
 namespace {
 
 int pendingCode = 0;
-
-// Host errors without a Windows counterpart in the message table are numbered from here, so that
-// their message names the host error number without ever reading as a known failure.
-constexpr int UnmappedErrnoBase = 10000;
 
 } // namespace
 
@@ -53,33 +47,4 @@ void CheckIo()
         return;
     pendingCode = 0;
     throw EInOutError(IoErrorMessage(code), code);
-}
-
-int IoCodeFromErrno(int error)
-{
-    switch (error) {
-    case ENOENT:
-        return 2;
-    case ENAMETOOLONG:
-    case ENOTDIR:
-    case EILSEQ:
-        return 3;
-    case EMFILE:
-    case ENFILE:
-        return 4;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        return 5;
-    case EBUSY:
-    case ETXTBSY:
-        return 32;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return 101;
-    default:
-        return UnmappedErrnoBase + error;
-    }
 }

@@ -17,8 +17,3 @@ int PendingIoCode();
 // Returns when no failure is pending; otherwise resets the pending code to 0 and raises
 // EInOutError with the pending code and its message.
 void CheckIo();
-
-// Maps a host errno value onto the Windows numbering: 2 missing file, 3 bad name, 4 too many open
-// files, 5 refused access, 101 disk full. Any other error maps outside the message table, so an
-// unrelated failure never reads as "File not found" or "File access denied".
-int IoCodeFromErrno(int error);

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -34,29 +31,13 @@ size_t FindLineEnd(const char *data, size_t size)
     return eof ? size_t(eof - data) : limit;
 }
 
-// Makes the pages of a large piece of memory that is about to be filled present in one step: on
-// some systems taking their faults one page at a time costs more than reading the file.
-void Prefault(char *data, size_t size)
-{
-    static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
-    if (size < PrefaultSize)
-        return;
-    const uintptr_t begin = (uintptr_t(data) + page - 1) & ~(page - 1);
-    const uintptr_t end = (uintptr_t(data) + size) & ~(page - 1);
-    if (end > begin)
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
-}
-
 } // namespace
 
-LineReader::LineReader(int fd)
-    : fd(fd)
+LineReader::LineReader(const FileHandle &file)
+    : file(file)
+    , fileSize(FileSize(file))
     , readSize(FirstReadSize)
-{
-    struct stat st;
-    if (::fstat(fd, &st) == 0)
-        fileSize = size_t(st.st_size);
-}
+{ }
 
 std::string LineReader::ReadLine()
 {
@@ -95,9 +76,10 @@ bool LineReader::ReadInto(std::string &line)
 {
     const size_t start = line.size();
     Grow(line, readSize);
-    Prefault(line.data() + start, readSize);
+    if (readSize >= PrefaultSize)
+        PrefaultMemory(line.data() + start, readSize);
     line.resize(start + readSize);
-    const size_t count = ReadStep(fd, line.data() + start, readSize);
+    const size_t count = ReadStep(file, line.data() + start, readSize);
     line.resize(start + count);
     bytesRead += count;
     readSize = std::min(readSize * 2, MaxReadSize);

@@ -8,10 +8,12 @@
 // physical end, after which every line reads as empty. Every other byte, NUL included, is text.
 //
 // Reads only as far as the lines asked for: a tail after the last line wanted is never read.
+class FileHandle;
+
 class LineReader
 {
 public:
-    explicit LineReader(int fd);
+    explicit LineReader(const FileHandle &file);
 
     std::string ReadLine();
 
@@ -21,7 +23,7 @@ private:
     void Grow(std::string &line, size_t extra) const;
     void EndLine(char terminator);
 
-    int fd;
+    const FileHandle &file;
     size_t fileSize = 0;
     size_t bytesRead = 0;
     size_t readSize;

@@ -41,7 +41,7 @@ void LoadServerTable(ServerTable &table)
 {
     FileHandle file = OpenForReading(ResolveFileName(ServerListFileName));
     ServerTable loaded;
-    LineReader reader(file.Fd());
+    LineReader reader(file);
     for (int line = 1; line <= ServerTable::LineCount; ++line)
         loaded.Line(line) = reader.ReadLine();
     CloseStep(file);

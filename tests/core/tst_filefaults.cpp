@@ -2,6 +2,7 @@
 #include "Exception.h"
 #include "FaultInjection.h"
 #include "IoError.h"
+#include "PosixFileSteps.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 

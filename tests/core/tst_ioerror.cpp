@@ -1,5 +1,6 @@
 #include "Exception.h"
 #include "IoError.h"
+#include "PosixFileSteps.h"
 
 #include <QTest>
 #include <cerrno>

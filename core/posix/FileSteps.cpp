@@ -1,4 +1,4 @@
-#include "FileSteps.h"
+#include "PosixFileSteps.h"
 
 #include "FaultInjection.h"
 #include "IoError.h"
@@ -6,29 +6,39 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 using FaultInjection::Fires;
 using FaultInjection::Step;
 
+FileHandle::FileHandle()
+    : file(-1)
+{ }
+
 FileHandle::~FileHandle()
 {
-    if (fd >= 0)
-        ::close(fd);
+    if (file >= 0)
+        ::close(file);
 }
 
 FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
 {
-    if (fd >= 0)
-        ::close(fd);
-    fd = other.Release();
+    if (file >= 0)
+        ::close(file);
+    file = other.Release();
     return *this;
+}
+
+bool FileHandle::IsOpen() const
+{
+    return file >= 0;
 }
 
 int FileHandle::Release()
 {
-    const int released = fd;
-    fd = -1;
+    const int released = file;
+    file = -1;
     return released;
 }
 
@@ -54,17 +64,23 @@ FileHandle OpenForReading(const std::string &name)
     CheckStep(Fires(Step::Open) || ::stat(name.c_str(), &st) < 0);
     RequireRegularFile(st);
     FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    CheckStep(file.Fd() < 0);
-    CheckStep(::fstat(file.Fd(), &st) < 0);
+    CheckStep(!file.IsOpen());
+    CheckStep(::fstat(file.Native(), &st) < 0);
     RequireRegularFile(st);
     return file;
 }
 
-size_t ReadStep(int fd, char *buffer, size_t size)
+size_t FileSize(const FileHandle &file)
+{
+    struct stat st;
+    return ::fstat(file.Native(), &st) == 0 ? size_t(st.st_size) : 0;
+}
+
+size_t ReadStep(const FileHandle &file, char *buffer, size_t size)
 {
     ssize_t n;
     do
-        n = Fires(Step::Read) ? -1 : ::read(fd, buffer, size);
+        n = Fires(Step::Read) ? -1 : ::read(file.Native(), buffer, size);
     while (n < 0 && errno == EINTR);
     CheckStep(n < 0);
     return static_cast<size_t>(n);
@@ -100,4 +116,13 @@ void CloseStep(FileHandle &file)
 void RenameStep(const std::string &from, const std::string &to)
 {
     CheckStep(Fires(Step::Rename) || ::rename(from.c_str(), to.c_str()) < 0);
+}
+
+void PrefaultMemory(char *data, size_t size)
+{
+    static const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (uintptr_t(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(data) + size) & ~(page - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
 }

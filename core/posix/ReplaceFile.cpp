@@ -1,8 +1,8 @@
 #include "ReplaceFile.h"
 
 #include "FaultInjection.h"
-#include "FileSteps.h"
 #include "IoError.h"
+#include "PosixFileSteps.h"
 #include "WorkingFolder.h"
 
 #include <cerrno>
@@ -101,8 +101,8 @@ void RemoveAbandonedTemporaries(const Target &target)
             continue;
         const std::string path = InFolder(target.folder, entry->d_name);
         const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (file.Fd() >= 0 && ::flock(file.Fd(), LOCK_EX | LOCK_NB) == 0
-            && SameFile(file.Fd(), path))
+        if (file.IsOpen() && ::flock(file.Native(), LOCK_EX | LOCK_NB) == 0
+            && SameFile(file.Native(), path))
             ::unlink(path.c_str());
     }
 }
@@ -137,7 +137,7 @@ public:
         }
         if (target.exists) {
             // The umask must not change the bits the user gave the file.
-            CheckStep(::fchmod(file.Fd(), mode) < 0);
+            CheckStep(::fchmod(file.Native(), mode) < 0);
             KeepOwner(target.status);
         }
     }
@@ -162,7 +162,7 @@ private:
     {
         if (original.st_uid == ::geteuid() && original.st_gid == ::getegid())
             return;
-        if (::fchown(file.Fd(), original.st_uid, original.st_gid) < 0)
+        if (::fchown(file.Native(), original.st_uid, original.st_gid) < 0)
             return; // only root may give a file to another owner; anyone else owns what they write
     }
 
@@ -175,13 +175,13 @@ private:
         FileHandle created(injected
                 ? -1
                 : ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-        if (created.Fd() < 0 && errno == EEXIST && !injected)
+        if (!created.IsOpen() && errno == EEXIST && !injected)
             return false;
-        CheckStep(created.Fd() < 0);
+        CheckStep(!created.IsOpen());
         path = candidate;
-        lock = FileHandle(::dup(created.Fd()));
-        CheckStep(lock.Fd() < 0 || ::flock(lock.Fd(), LOCK_EX) < 0);
-        if (!SameFile(created.Fd(), path)) {
+        lock = FileHandle(::dup(created.Native()));
+        CheckStep(!lock.IsOpen() || ::flock(lock.Native(), LOCK_EX) < 0);
+        if (!SameFile(created.Native(), path)) {
             path.clear();
             return false;
         }
@@ -203,8 +203,8 @@ void ReplaceFile(const std::string &name, std::string_view content)
     const Target target = InspectTarget(name);
     RemoveAbandonedTemporaries(target);
     TemporaryFile temporary(target);
-    WriteStep(temporary.File().Fd(), content.data(), content.size());
-    FsyncStep(temporary.File().Fd());
+    WriteStep(temporary.File().Native(), content.data(), content.size());
+    FsyncStep(temporary.File().Native());
     CloseStep(temporary.File());
     temporary.RenameOver(target.path);
 }
