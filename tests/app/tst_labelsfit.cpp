@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 // The pixels a label has from its left edge to the next control to its right that shares any of
@@ -63,8 +65,9 @@ void TestLabelsFit::labelTextsFit()
     ProgramFixture program;
     WriteFile("login.ini", SampleServerList());
     program.Create();
-    TForm *form = program.application->Forms().value(
-        QStringList { "Form1", "Form2", "Form3" }.indexOf(window));
+    const QList<TForm *> &forms = program.application->Forms();
+    TForm *form = *std::find_if(forms.begin(), forms.end(),
+        [&](const TForm *made) { return made->objectName() == window; });
     form->show(); // labels take their size when their window shows
 
     const QList<QLabel *> labels = form->ClientArea()->findChildren<QLabel *>();
