@@ -3,39 +3,45 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-int signalPipe[2] = { -1, -1 };
+constexpr int Writer = 0;
+constexpr int Reader = 1;
+int notices[2] = { -1, -1 };
 std::function<void()> onExitSignal;
+QSocketNotifier *listener = nullptr;
 
 void NoteSignal(int)
 {
+    // Never waits: when the socket is full, notices are already pending and the loop will see
+    // them, so one more is not needed. A blocked write here would stop the very thread that reads.
+    const int savedErrno = errno;
     const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
+    [[maybe_unused]] const ssize_t written = ::send(notices[Writer], &byte, 1, MSG_DONTWAIT);
+    errno = savedErrno;
+}
+
+void TakeNotices()
+{
+    char bytes[256];
+    while (::recv(notices[Reader], bytes, sizeof bytes, MSG_DONTWAIT) > 0) { }
+    if (onExitSignal)
+        onExitSignal();
 }
 
 } // namespace
 
-void CatchExitSignals(std::function<void()> handler)
+void HoldExitSignals()
 {
-    onExitSignal = std::move(handler);
-    if (signalPipe[0] >= 0)
+    if (notices[Writer] >= 0)
         return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, notices) != 0)
         return;
-    auto *notifier
-        = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
-        if (onExitSignal)
-            onExitSignal();
-    });
-
     struct sigaction action
     { };
     action.sa_handler = NoteSignal;
@@ -43,4 +49,15 @@ void CatchExitSignals(std::function<void()> handler)
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
+}
+
+void CatchExitSignals(std::function<void()> handler)
+{
+    HoldExitSignals();
+    onExitSignal = std::move(handler);
+    if (listener || notices[Reader] < 0)
+        return;
+    listener
+        = new QSocketNotifier(notices[Reader], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(listener, &QSocketNotifier::activated, listener, TakeNotices);
 }

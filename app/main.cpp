@@ -1,7 +1,9 @@
 // Tarvelin: switches the game client in the working folder to one of six saved servers.
 
+#include "ExitSignals.h"
 #include "Program.h"
 #include "TApplication.h"
+#include "ToolkitTranslation.h"
 
 #include <Unit1.h>
 #include <Unit2.h>
@@ -49,6 +51,8 @@ void CreateForms(TApplication &application)
 
 int main(int, char *argv[])
 {
+    // Before anything else: a log-off in the first moments must not kill the program half made.
+    HoldExitSignals();
     // The program takes no command line; Qt sees none either.
     int argumentCount = 1;
     programName = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toLocal8Bit();
@@ -59,5 +63,6 @@ int main(int, char *argv[])
     for (const QString &message : std::as_const(startupMessages))
         std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setQuitOnLastWindowClosed(false);
+    LoadCzechToolkitTexts();
     return RunProgram(CreateForms);
 }

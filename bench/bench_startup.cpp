@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,12 +28,16 @@ struct Run
     long peakKb;
 };
 
+// What a started program says goes to a file of its own, shown only when it fails: the platform's
+// notices would otherwise stand between the figures.
 Run Start(const char *program, const std::filesystem::path &folder, const char *option = nullptr)
 {
+    const std::filesystem::path messages = folder.parent_path() / "messages.txt";
     const auto begin = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(folder.c_str()) != 0)
+        const int log = open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (log < 0 || dup2(log, STDERR_FILENO) < 0 || chdir(folder.c_str()) != 0)
             _exit(127);
         execl(program, program, option, static_cast<char *>(nullptr));
         _exit(127);
@@ -42,6 +48,8 @@ Run Start(const char *program, const std::filesystem::path &folder, const char *
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed in %s\n", program, folder.c_str());
+        std::ifstream said(messages);
+        std::fprintf(stderr, "%s", std::string(std::istreambuf_iterator<char>(said), {}).c_str());
         std::exit(1);
     }
     return { elapsed.count(), usage.ru_maxrss };

@@ -14,4 +14,4 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation qt6-translations-l10n)

@@ -19,7 +19,7 @@ else
     if [ ! -f "$folder/login.ini" ]; then
         mkdir -p "$folder"
         # Six servers, 18 lines with CR LF; "Plzeň" and "Ústí" in Windows-1250.
-        printf 'Praha\r\nBrno\r\nOstrava\r\nPlze\362\r\nOlomouc\r\n\334st\355\r\n' >"$folder/login.ini"
+        printf 'Praha\r\nBrno\r\nOstrava\r\nPlze\362\r\nOlomouc\r\n\332st\355\r\n' >"$folder/login.ini"
         printf '10.0.0.%d\r\n' 1 2 3 4 5 6 >>"$folder/login.ini"
         printf '2593\r\n%.0s' 1 2 3 4 5 6 >>"$folder/login.ini"
     fi

@@ -1,26 +1,109 @@
 // The real program, started as a process in a scratch folder: how it ends and what it leaves.
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// Whether the process has a handler of its own for signal (the SigCgt mask of /proc).
-bool Catches(qint64 pid, int signal)
+// The union of the named signal masks in /proc/PID/status.
+quint64 SignalMask(qint64 pid, std::initializer_list<const char *> fields)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
-        return false;
+        return 0;
+    quint64 mask = 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:"))
-            return line.mid(7).trimmed().toULongLong(nullptr, 16) & (1ULL << (signal - 1));
+        for (const char *field : fields) {
+            if (line.startsWith(field))
+                mask |= line.mid(qstrlen(field)).trimmed().toULongLong(nullptr, 16);
+        }
     }
-    return false;
+    return mask;
 }
+
+// Whether the process has a handler of its own for the signal.
+bool Catches(qint64 pid, int signal)
+{
+    return SignalMask(pid, { "SigCgt:" }) & (1ULL << (signal - 1));
+}
+
+// Whether the signal waits for the process to take it.
+bool Pending(qint64 pid, int signal)
+{
+    return SignalMask(pid, { "SigPnd:", "ShdPnd:" }) & (1ULL << (signal - 1));
+}
+
+void WriteServerList(const QString &name)
+{
+    QFile list(name);
+    if (list.open(QIODevice::WriteOnly))
+        list.write("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n");
+}
+
+// Sends `count` signals one at a time, each once the last has been taken, so that none merges
+// with another. False when one stays pending: the program no longer takes them.
+bool SendOneByOne(qint64 pid, int signal, int count)
+{
+    for (int sent = 0; sent < count; ++sent) {
+        ::kill(pid_t(pid), signal);
+        QDeadlineTimer deadline(2000);
+        while (Pending(pid, signal)) {
+            if (deadline.hasExpired())
+                return false;
+        }
+    }
+    return true;
+}
+
+// A FIFO as the offscreen platform's configuration file: the program reads it while its
+// QApplication is being made, and waits there, far from its event loop, until Release().
+class StartUpGate
+{
+public:
+    explicit StartUpGate(const QString &path)
+        : path(path)
+    {
+        // Held open for writing here, so that the program's open never waits, only its read.
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+            fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    }
+    ~StartUpGate() { Release(); }
+    bool IsReady() const { return fd >= 0; }
+    QString Platform() const { return "offscreen:configfile=" + path; }
+
+    // Whether the process has the FIFO open: it is inside the making of its QApplication.
+    bool HeldIn(qint64 pid) const
+    {
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QFileInfo &descriptor : descriptors.entryInfoList(QDir::System)) {
+            if (descriptor.symLinkTarget() == QFileInfo(path).canonicalFilePath())
+                return true;
+        }
+        return false;
+    }
+
+    void Release()
+    {
+        if (fd < 0)
+            return;
+        const QByteArray screen = R"({"screens": [{"name": "held", "width": 800, "height": 800}]})";
+        [[maybe_unused]] const ssize_t written = ::write(fd, screen.constData(), screen.size());
+        ::close(fd);
+        fd = -1;
+    }
+
+private:
+    QString path;
+    int fd = -1;
+};
 
 } // namespace
 
@@ -31,6 +114,8 @@ class TestEndToEnd : public QObject
 private slots:
     void exitSignalsEndNormally_data();
     void exitSignalsEndNormally();
+    void exitSignalsWhileStartingEndNormally_data();
+    void exitSignalsWhileStartingEndNormally();
     void noDisplayGivesOneLineAndCode1_data();
     void noDisplayGivesOneLineAndCode1();
 
@@ -58,11 +143,8 @@ void TestEndToEnd::exitSignalsEndNormally()
     QFETCH(int, signal);
     QFETCH(bool, withServerList);
     QTemporaryDir folder;
-    if (withServerList) {
-        QFile list(folder.filePath("login.ini"));
-        QVERIFY(list.open(QIODevice::WriteOnly));
-        list.write("A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n");
-    }
+    if (withServerList)
+        WriteServerList(folder.filePath("login.ini"));
     QProcess program;
     program.setWorkingDirectory(folder.path());
     program.setProcessEnvironment(Environment());
@@ -77,6 +159,41 @@ void TestEndToEnd::exitSignalsEndNormally()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    QVERIFY(!QFile::exists(folder.filePath("login.cfg")));
+}
+
+void TestEndToEnd::exitSignalsWhileStartingEndNormally_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("one SIGTERM") << 1;
+    // Far more notices than the signal handler's socket can hold.
+    QTest::newRow("a flood of 2000 SIGTERMs") << 2000;
+}
+
+void TestEndToEnd::exitSignalsWhileStartingEndNormally()
+{
+    QFETCH(int, count);
+    QTemporaryDir folder;
+    WriteServerList(folder.filePath("login.ini"));
+    StartUpGate gate(folder.filePath("screens.json"));
+    QVERIFY(gate.IsReady());
+    QProcessEnvironment environment = Environment();
+    environment.insert("QT_QPA_PLATFORM", gate.Platform());
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    program.setProcessEnvironment(environment);
+    program.start(TARVELIN_BINARY, {});
+    QVERIFY(program.waitForStarted());
+
+    QTRY_VERIFY_WITH_TIMEOUT(gate.HeldIn(program.processId()), 10000);
+    QVERIFY2(Catches(program.processId(), SIGTERM),
+        "SIGTERM has no handler while the application object is made");
+    QVERIFY2(SendOneByOne(program.processId(), SIGTERM, count),
+        "the program stopped taking exit signals");
+    gate.Release();
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
     QVERIFY(!QFile::exists(folder.filePath("login.cfg")));
 }
 
