@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev \
-    xvfb xauth openbox xdotool x11-utils imagemagick dpkg-dev desktop-file-utils
+    xvfb xauth openbox xdotool x11-utils imagemagick dpkg-dev desktop-file-utils acl
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
