@@ -8,7 +8,6 @@
 #include <deque>
 #include <dirent.h>
 #include <memory>
-#include <ranges>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,8 +52,9 @@ constexpr int MaxLinks = 40;
 std::deque<std::string> ComponentsOf(const std::string &path)
 {
     std::deque<std::string> components;
-    for (const auto part : std::views::split(path, '/')) {
-        std::string component(part.begin(), part.end());
+    for (size_t begin = 0, end; begin <= path.size(); begin = end + 1) {
+        end = std::min(path.find('/', begin), path.size());
+        std::string component = path.substr(begin, end - begin);
         if (!component.empty() && component != ".")
             components.push_back(std::move(component));
     }
