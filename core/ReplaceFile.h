@@ -7,5 +7,7 @@
 // failure at any step leaves the old file byte for byte: the content goes to a new file beside
 // the target, which is flushed to disk and then renamed over it. The target keeps its permission
 // bits; a symbolic link keeps pointing to the replaced file. A target without its owner's write
-// bit is read-only for everyone and fails with code 5 before anything is written.
+// bit is read-only for everyone and fails with code 5 before anything is written. Where the folder
+// refuses new files but the target may be written, the target is rewritten in place, its space
+// reserved first: a full disk still leaves it whole, a later failure may not.
 void ReplaceFile(const std::string &name, std::string_view content);

@@ -44,26 +44,32 @@ int FileHandle::Release()
 
 void CheckStep(bool failed)
 {
+    CheckCondition(failed, errno);
+}
+
+void CheckCondition(bool failed, int error)
+{
     if (failed)
-        SetIoFailure(IoCodeFromErrno(errno));
+        SetIoFailure(IoCodeFromErrno(error));
     CheckIo();
 }
 
 void RequireRegularFile(const struct stat &st)
 {
-    if (!S_ISREG(st.st_mode))
-        SetIoFailure(IoCodeFromErrno(EACCES));
-    CheckIo();
+    CheckCondition(!S_ISREG(st.st_mode), EACCES);
 }
 
 FileHandle OpenForReading(const std::string &name)
 {
     // Look before opening: a FIFO would block the open and a socket would fail with an unrelated
-    // error. O_NONBLOCK still guards against a FIFO put in place between the two calls.
+    // error. O_NONBLOCK still guards against a FIFO put in place between the two calls, and
+    // O_NOFOLLOW against a link that nobody checked.
+    const std::string path = FollowTrustedLinks(name);
     struct stat st;
-    CheckStep(Fires(Step::Open) || ::stat(name.c_str(), &st) < 0);
+    CheckStep(Fires(Step::Open) || ::lstat(path.c_str(), &st) < 0);
     RequireRegularFile(st);
-    FileHandle file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileHandle file(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW));
     CheckStep(!file.IsOpen());
     CheckStep(::fstat(file.Native(), &st) < 0);
     RequireRegularFile(st);

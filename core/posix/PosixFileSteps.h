@@ -15,10 +15,18 @@ int IoCodeFromErrno(int error);
 
 // Raises the pending code when failed, with the code of errno.
 void CheckStep(bool failed);
+// Raises the code of the host error when failed: for failures the file layer detects itself.
+void CheckCondition(bool failed, int error);
 
 // Raises code 5 unless st describes a regular file: directories, FIFOs, sockets and devices are
 // never read or replaced.
 void RequireRegularFile(const struct stat &st);
+
+// The file that name stands for, after every symbolic link on the way, in folders too. A link is
+// followed only when its owner is this program's effective user or root; any other link raises
+// code 5, so that a link planted in someone else's folder never leads a load or a save to a file
+// the link's owner could not touch.
+std::string FollowTrustedLinks(const std::string &name);
 
 void WriteStep(int fd, const char *data, size_t size);
 void FsyncStep(int fd);

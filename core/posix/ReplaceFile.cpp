@@ -1,7 +1,7 @@
 #include "ReplaceFile.h"
 
 #include "FaultInjection.h"
-#include "IoError.h"
+#include "FileMetadata.h"
 #include "PosixFileSteps.h"
 #include "WorkingFolder.h"
 
@@ -13,11 +13,17 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using FaultInjection::Fires;
+using FaultInjection::Step;
+
 namespace {
 
 // Temporary files are named after their target with this infix, so that a save can recognise
 // those left behind by a run that was killed mid-save.
 constexpr std::string_view TemporaryInfix = ".tarvelin-";
+constexpr std::string_view SuffixLetters
+    = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr size_t SuffixLength = 8;
 
 struct Target
 {
@@ -41,50 +47,56 @@ std::string InFolder(const std::string &folder, std::string_view fileName)
     return folder == "." ? std::string(fileName) : folder + "/" + std::string(fileName);
 }
 
-// Follows a chain of symbolic links to the file that is to be replaced. A loop ends with the
-// last link, whose stat then fails with ELOOP.
-std::string FollowLinks(std::string path)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.c_str(), &st) < 0 || !S_ISLNK(st.st_mode))
-            break;
-        std::string link(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
-        if (length < 0)
-            break;
-        link.resize(static_cast<size_t>(length));
-        path = link.starts_with('/') ? link : InFolder(FolderOf(path), link);
-    }
-    return path;
-}
-
 // Raises the code of the open when the target may not be replaced: a file that is not regular, a
-// read-only file, or one this user may not write.
+// read-only file, one this user may not write, or one behind an untrusted link.
 Target InspectTarget(const std::string &name)
 {
     Target target;
-    target.path = FollowLinks(ResolveFileName(name));
+    target.path = FollowTrustedLinks(ResolveFileName(name));
     target.folder = FolderOf(target.path);
     target.fileName = target.path.substr(target.path.rfind('/') + 1);
-    if (::stat(target.path.c_str(), &target.status) < 0) {
+    if (::lstat(target.path.c_str(), &target.status) < 0) {
         CheckStep(errno != ENOENT);
         return target;
     }
     target.exists = true;
     RequireRegularFile(target.status);
-    if (!(target.status.st_mode & S_IWUSR))
-        SetIoFailure(IoCodeFromErrno(EACCES));
-    CheckIo();
+    CheckCondition(!(target.status.st_mode & S_IWUSR), EACCES);
     CheckStep(::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) < 0);
     return target;
+}
+
+bool SameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool SameFile(int fd, const std::string &path)
 {
     struct stat opened, named;
     return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0
-        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+        && SameFile(opened, named);
+}
+
+bool IsTemporaryName(std::string_view entry, std::string_view prefix)
+{
+    return entry.size() == prefix.size() + SuffixLength && entry.starts_with(prefix)
+        && entry.substr(prefix.size()).find_first_not_of(SuffixLetters) == std::string_view::npos;
+}
+
+// Removes the file at path when a killed save left it: a regular file with no other name, which
+// no save holds locked. Anything else under such a name belongs to someone else. The lock is held
+// until the file is gone, so that no save can take the name over in between.
+void RemoveIfAbandoned(const std::string &path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) < 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1)
+        return;
+    const FileHandle file(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (file.IsOpen() && ::flock(file.Native(), LOCK_EX | LOCK_NB) == 0
+        && SameFile(file.Native(), path))
+        ::unlink(path.c_str());
 }
 
 // Removes the temporary files of saves that were killed before they finished. A save in progress
@@ -97,26 +109,24 @@ void RemoveAbandonedTemporaries(const Target &target)
     if (!folder)
         return;
     while (const dirent *entry = ::readdir(folder.get())) {
-        if (!std::string_view(entry->d_name).starts_with(prefix))
-            continue;
-        const std::string path = InFolder(target.folder, entry->d_name);
-        const FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-        if (file.IsOpen() && ::flock(file.Native(), LOCK_EX | LOCK_NB) == 0
-            && SameFile(file.Native(), path))
-            ::unlink(path.c_str());
+        if (IsTemporaryName(entry->d_name, prefix))
+            RemoveIfAbandoned(InFolder(target.folder, entry->d_name));
     }
 }
 
 std::string RandomSuffix()
 {
     static std::mt19937 generator { std::random_device {}() };
-    static constexpr char letters[]
-        = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
-    std::string suffix(8, ' ');
+    std::uniform_int_distribution<size_t> pick(0, SuffixLetters.size() - 1);
+    std::string suffix(SuffixLength, ' ');
     for (char &c : suffix)
-        c = letters[pick(generator)];
+        c = SuffixLetters[pick(generator)];
     return suffix;
+}
+
+bool FolderRefuses(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 // The new content's file beside the target. Removed on destruction unless it was renamed over the
@@ -124,29 +134,33 @@ std::string RandomSuffix()
 class TemporaryFile
 {
 public:
-    explicit TemporaryFile(const Target &target)
-    {
-        const mode_t mode = target.exists ? target.status.st_mode & 07777 : 0666;
-        int attempts = 0;
-        while (!Create(target, mode)) {
-            // Names are random, so only something pathological takes them again and again.
-            if (++attempts == 100) {
-                errno = EEXIST;
-                CheckStep(true);
-            }
-        }
-        if (target.exists) {
-            // The umask must not change the bits the user gave the file.
-            CheckStep(::fchmod(file.Native(), mode) < 0);
-            KeepOwner(target.status);
-        }
-    }
+    TemporaryFile() = default;
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
     ~TemporaryFile()
     {
         if (!path.empty())
             ::unlink(path.c_str());
+    }
+
+    // Makes the file, locked. False when the folder refuses new files while the target exists,
+    // which may then still be written in place; any other failure raises.
+    bool Create(const Target &target)
+    {
+        // Only the saver can read the content until the target's metadata is given to it.
+        const mode_t mode = target.exists ? 0600 : 0666;
+        for (int attempts = 1;; ++attempts) {
+            switch (TryName(target, mode)) {
+            case Creation::Done:
+                return true;
+            case Creation::Refused:
+                CheckStep(!target.exists);
+                return false;
+            case Creation::NameTaken:
+                // Names are random, so only something pathological takes them again and again.
+                CheckCondition(attempts == 100, EEXIST);
+            }
+        }
     }
 
     FileHandle &File() { return file; }
@@ -158,35 +172,31 @@ public:
     }
 
 private:
-    void KeepOwner(const struct stat &original)
-    {
-        if (original.st_uid == ::geteuid() && original.st_gid == ::getegid())
-            return;
-        if (::fchown(file.Native(), original.st_uid, original.st_gid) < 0)
-            return; // only root may give a file to another owner; anyone else owns what they write
-    }
+    enum class Creation { Done, NameTaken, Refused };
 
-    // False when the name was taken, by another save or by one that is removing it as abandoned.
-    bool Create(const Target &target, mode_t mode)
+    // NameTaken when another save has the name, or one that is removing it as abandoned.
+    Creation TryName(const Target &target, mode_t mode)
     {
         const std::string candidate = InFolder(
             target.folder, "." + target.fileName + std::string(TemporaryInfix) + RandomSuffix());
-        const bool injected = FaultInjection::Fires(FaultInjection::Step::Open);
+        const bool injected = Fires(Step::Open);
         FileHandle created(injected
                 ? -1
                 : ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!created.IsOpen() && errno == EEXIST && !injected)
-            return false;
+            return Creation::NameTaken;
+        if (!created.IsOpen() && FolderRefuses(errno))
+            return Creation::Refused;
         CheckStep(!created.IsOpen());
         path = candidate;
         lock = FileHandle(::dup(created.Native()));
         CheckStep(!lock.IsOpen() || ::flock(lock.Native(), LOCK_EX) < 0);
         if (!SameFile(created.Native(), path)) {
             path.clear();
-            return false;
+            return Creation::NameTaken;
         }
         file = std::move(created);
-        return true;
+        return Creation::Done;
     }
 
     std::string path;
@@ -196,15 +206,58 @@ private:
     FileHandle lock;
 };
 
+void ReserveStep(int fd, size_t size)
+{
+    const int error = size == 0 ? 0 : ::posix_fallocate(fd, 0, off_t(size));
+    CheckCondition(error != 0, error);
+}
+
+void TruncateStep(int fd, size_t size)
+{
+    CheckStep(::ftruncate(fd, off_t(size)) < 0);
+}
+
+// Rewrites the target where it is, for a folder that refuses new files while the target may be
+// written (a game installed for all users, with its login file opened up to them). The space for
+// the new content is reserved before anything is written, so a full disk fails with the old
+// content whole; a failure after that can leave the file part new, part old.
+void WriteInPlace(const Target &target, std::string_view content)
+{
+    FileHandle file(Fires(Step::Open)
+            ? -1
+            : ::open(
+                target.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    CheckStep(!file.IsOpen());
+    // The name must still stand for the file that was inspected, and concurrent saves must not
+    // mix their contents.
+    struct stat opened;
+    CheckStep(::fstat(file.Native(), &opened) < 0);
+    CheckCondition(!SameFile(opened, target.status), EACCES);
+    CheckStep(::flock(file.Native(), LOCK_EX) < 0);
+    ReserveStep(file.Native(), content.size());
+    WriteStep(file.Native(), content.data(), content.size());
+    TruncateStep(file.Native(), content.size());
+    FsyncStep(file.Native());
+    CloseStep(file);
+}
+
 } // namespace
 
 void ReplaceFile(const std::string &name, std::string_view content)
 {
     const Target target = InspectTarget(name);
     RemoveAbandonedTemporaries(target);
-    TemporaryFile temporary(target);
-    WriteStep(temporary.File().Native(), content.data(), content.size());
-    FsyncStep(temporary.File().Native());
+    TemporaryFile temporary;
+    if (!temporary.Create(target)) {
+        WriteInPlace(target, content);
+        return;
+    }
+    const int fd = temporary.File().Native();
+    WriteStep(fd, content.data(), content.size());
+    // After the content: a write by anyone but root clears the setuid and setgid bits.
+    if (target.exists)
+        CopyMetadata(target.path, target.status, fd);
+    FsyncStep(fd);
     CloseStep(temporary.File());
     temporary.RenameOver(target.path);
 }
