@@ -26,6 +26,7 @@ else
     export LC_ALL=C.UTF-8
 fi
 rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 
 # A wineserver of our own, kept in the foreground of a child so that its id is known.
 wineserver -f -p &

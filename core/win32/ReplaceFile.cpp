@@ -93,7 +93,9 @@ bool IsTemporaryName(std::wstring_view name, std::wstring_view prefix)
 
 // Removes the temporary files of saves that were killed before they finished. A save in progress
 // holds its temporary file open without sharing its deletion, so the system refuses to remove
-// it. Best effort: whatever cannot be removed now is tried again at the next save.
+// it. (Only between its close and the replacement is it free; a save that loses it there fails
+// with code 2 and leaves the old file.) Best effort: whatever cannot be removed now is tried
+// again at the next save.
 void RemoveAbandonedTemporaries(const Target &target)
 {
     const std::wstring prefix = L"." + target.fileName + std::wstring(TemporaryInfix);
