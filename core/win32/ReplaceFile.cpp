@@ -196,10 +196,12 @@ private:
 
 void KeepAttributes(HANDLE file, const Target &target)
 {
+    // A new file is marked for archiving anyway: most saves need no call.
+    if (!(target.attributes & KeptAttributes & ~FILE_ATTRIBUTE_ARCHIVE))
+        return;
     FILE_BASIC_INFO info = {}; // times of 0 stay as they are
     info.FileAttributes = target.attributes & KeptAttributes;
-    if (info.FileAttributes != 0)
-        CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
+    CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
 }
 
 void SetLength(HANDLE file, size_t length)
