@@ -74,7 +74,8 @@ Target InspectTarget(const std::string &name)
     target.path = target.folder + target.fileName;
     target.exists = true;
     target.attributes = entry.dwFileAttributes;
-    // Wine lets root write a read-only file, so the attribute is not left to the open.
+    // Checked here, not left to the open: the replacement itself would not refuse a read-only
+    // file, and not every system refuses an administrator's open of one.
     if (target.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
         SetIoFailure(ERROR_ACCESS_DENIED);
     CheckIo();
