@@ -235,7 +235,7 @@ void TestReplaceSafety::linksAreFollowedOnlyWhenTrusted()
     QFETCH(Links, links);
     QFETCH(int, code);
     ScratchFolder folder;
-    const QByteArray victim("victim 1\r\nvictim 2\r\n");
+    const std::string victim("victim 1\r\nvictim 2\r\n");
     QVERIFY(QDir().mkdir("victim"));
     WriteBytes("victim/real", victim);
     for (const Link &link : links) {
@@ -243,7 +243,7 @@ void TestReplaceSafety::linksAreFollowedOnlyWhenTrusted()
         if (link.foreign)
             QCOMPARE(::lchown(link.path.constData(), OtherUser, OtherGroup), 0);
     }
-    const QStringList entries = folder.entries();
+    const std::vector<std::string> entries = folder.entries();
 
     ServerTable loaded;
     QCOMPARE(FailureCode(operation, loaded), code);
@@ -257,7 +257,7 @@ void TestReplaceSafety::linksAreFollowedOnlyWhenTrusted()
     if (operation == Operation::Load)
         QCOMPARE(loaded.Entry(1).name, std::string(code == 0 ? "victim 1" : ""));
     else if (code == 0)
-        QCOMPARE(ReadBytes(FileOf(operation)), ReadBytes("victim/real"));
+        QCOMPARE(ReadBytes(FileOf(operation).toStdString()), ReadBytes("victim/real"));
 }
 
 void TestReplaceSafety::saveKeepsTheWholeModeAndTheOwner_data()
@@ -372,7 +372,7 @@ void TestReplaceSafety::folderRefusingNewFilesGetsTheFileWrittenInPlace()
         return;
     }
     QCOMPARE(entries, QStringList { "login.cfg" });
-    QCOMPARE(ReadBytes("login.cfg"), LoginContent);
+    QCOMPARE(ReadBytes("login.cfg"), LoginContent.toStdString());
     QCOMPARE(StatusOf("login.cfg").st_ino, inode);
 }
 
@@ -389,7 +389,7 @@ void TestReplaceSafety::fullDiskKeepsTheFileWrittenInPlace()
         QCOMPARE(failure.ErrorCode, 101);
         QCOMPARE(failure.Message, std::string("Disk full"));
     }
-    QCOMPARE(ReadBytes("login.cfg"), old);
+    QCOMPARE(ReadBytes("login.cfg"), old.toStdString());
 }
 
 void TestReplaceSafety::cleanUpRemovesOnlyTemporariesASaveLeft_data()
@@ -420,7 +420,7 @@ void TestReplaceSafety::cleanUpRemovesOnlyTemporariesASaveLeft()
     WriteBytes("notes.txt", "the user's own");
     switch (kind) {
     case 'f':
-        WriteBytes(QString::fromLatin1(name), "left behind");
+        WriteBytes(name.toStdString(), "left behind");
         break;
     case 'p':
         QCOMPARE(::mkfifo(name.constData(), 0644), 0);
@@ -437,8 +437,8 @@ void TestReplaceSafety::cleanUpRemovesOnlyTemporariesASaveLeft()
     }
 
     SaveServerTable(SavedTable());
-    QCOMPARE(folder.entries().contains(QString::fromLatin1(name)), !removed);
-    QCOMPARE(ReadBytes("notes.txt"), QByteArray("the user's own"));
+    QCOMPARE(std::ranges::count(folder.entries(), name.toStdString()) == 1, !removed);
+    QCOMPARE(ReadBytes("notes.txt"), std::string("the user's own"));
 }
 
 QTEST_GUILESS_MAIN(TestReplaceSafety)
