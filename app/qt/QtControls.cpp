@@ -1,11 +1,11 @@
 #include "QtControls.h"
 
+#include "QtEdit.h"
 #include "WindowsText.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -64,19 +64,19 @@ class EditPeer : public QtControl
 {
 public:
     EditPeer(TEdit &edit, const ControlDesign &design, QWidget *parent)
-        : QtControl(new QLineEdit(parent))
+        : QtControl(new QtEdit(parent))
     {
-        auto *field = static_cast<QLineEdit *>(widget);
+        auto *field = static_cast<QtEdit *>(widget);
         // Without a limit of its own an edit holds any text; Qt's default would cut it at 32767.
         field->setMaxLength(
             design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
         field->setText(QString::fromUtf8(design.text));
         QObject::connect(field, &QLineEdit::textEdited, field, [&edit] { edit.Modified = true; });
     }
-    std::string Text() const override { return BytesOf(static_cast<QLineEdit *>(widget)->text()); }
+    std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
     void SetText(const std::string &text) override
     {
-        static_cast<QLineEdit *>(widget)->setText(TextOf(text));
+        static_cast<QtEdit *>(widget)->setText(TextOf(text));
     }
 };
 
