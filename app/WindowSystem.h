@@ -13,7 +13,9 @@
 // for the application, made by the three factory functions. Each window system implements it in a
 // folder of its own (app/qt/ for Qt Widgets), and only there do toolkit types appear. A peer tells
 // its neutral object what the user did (a click, a typed change, a window that became active) by
-// calling it; the neutral object tells the peer what to show.
+// calling it; the neutral object tells the peer what to show. Besides the peers, a window system
+// provides the error boxes (ErrorReporting.h), the raise site for the fatal report (ThrowSite.h)
+// and the entry point, which sets the toolkit up and calls RunProgram with CreateForms.
 
 #include "Design.h"
 
