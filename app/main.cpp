@@ -2,12 +2,9 @@
 
 #include "ExitSignals.h"
 #include "Program.h"
-#include "TApplication.h"
 #include "ToolkitTranslation.h"
 
-#include <Unit1.h>
-#include <Unit2.h>
-#include <Unit3.h>
+#include <Forms.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -38,13 +35,6 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
         display.isEmpty() ? "" : display.constData(), programName.constData());
     std::fflush(stderr);
     ::_exit(1);
-}
-
-void CreateForms(TApplication &application)
-{
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    application.CreateForm(Form3);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "Unit3.h"
 
-#include "WindowsText.h"
+#include <WorkingFolder.h>
 
-#include <EventDelivery.h>
-
-#include <QLineEdit>
-#include <QPushButton>
+#include <algorithm>
+#include <filesystem>
+#include <string>
 
 TForm3 *Form3 = nullptr;
 
@@ -60,42 +59,72 @@ constexpr int LineOfField(int field)
 static_assert(LineOfField(1) == 1 && LineOfField(2) == 7 && LineOfField(3) == 13);
 static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) == 18);
 
+// Whether login.ini is missing, as a load would find it with code 2. A file the system cannot
+// even tell about counts as there, so that its load reports why.
+bool ServerListMissing()
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(ResolveFileName(ServerListFileName), error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
-TForm3::TForm3(QWidget *owner)
+TForm3::TForm3(TForm *owner)
     : TForm(Design, owner)
 {
-    OnActivate = [this] { FormActivate(this); };
+    OnActivate = Handler(this, &TForm3::FormActivate);
 }
 
 void TForm3::ControlsBuilt()
 {
-    Button1 = Control<QPushButton>("Button1");
-    Button2 = Control<QPushButton>("Button2");
+    Button1 = Component<TButton>("Button1");
+    Button2 = Component<TButton>("Button2");
     for (int i = 0; i < ServerTable::LineCount; ++i)
-        Edits[i] = Control<QLineEdit>(QByteArray("Edit" + QByteArray::number(i + 1)).constData());
-    OnEvent(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    OnEvent(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+        Edits[i] = Component<TEdit>("Edit" + std::to_string(i + 1));
+    Button1->OnClick = Handler(this, &TForm3::Button1Click);
+    Button2->OnClick = Handler(this, &TForm3::Button2Click);
 }
 
-void TForm3::FormActivate(QObject *)
+void TForm3::FormActivate(TObject *)
 {
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        Edits[field - 1]->setText(TextOf(Table.Line(LineOfField(field))));
+        Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
+    Loaded = true;
 }
 
-void TForm3::Button1Click(QObject *)
+// A field that no load has filled and the user has not changed still holds its design text
+// ("Server 1", "IP 1", ...). Saving it would replace a login.ini the dialog could not read with
+// texts that came neither from that file nor from the user. So such fields are read from the file
+// first: when it is missing (the first run) they are saved as they are; when it cannot be read the
+// failure ends the save and nothing is written; otherwise they take the file's texts.
+void TForm3::FillUntouchedFields()
 {
+    const bool untouched = !Loaded
+        && std::any_of(Edits.begin(), Edits.end(), [](TEdit *edit) { return !edit->Modified; });
+    if (!untouched || ServerListMissing())
+        return;
+    LoadServerTable(Table);
+    for (int field = 1; field <= ServerTable::LineCount; ++field) {
+        if (!Edits[field - 1]->Modified)
+            Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
+    }
+    Loaded = true;
+}
+
+void TForm3::Button1Click(TObject *)
+{
+    FillUntouchedFields();
     // Every text is taken before the file is touched.
     ServerTable edited;
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        edited.Line(LineOfField(field)) = BytesOf(Edits[field - 1]->text());
+        edited.Line(LineOfField(field)) = Edits[field - 1]->Text();
     SaveServerTable(edited);
     Close();
 }
 
-void TForm3::Button2Click(QObject *)
+void TForm3::Button2Click(TObject *)
 {
     Close();
 }

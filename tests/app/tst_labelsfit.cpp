@@ -65,9 +65,9 @@ void TestLabelsFit::labelTextsFit()
     ProgramFixture program;
     WriteFile("login.ini", SampleServerList());
     program.Create();
-    const QList<TForm *> &forms = program.application->Forms();
-    TForm *form = *std::find_if(forms.begin(), forms.end(),
-        [&](const TForm *made) { return made->objectName() == window; });
+    const auto &forms = program.application->Forms();
+    QtForm *form = WindowOf(*std::find_if(forms.begin(), forms.end(),
+        [&](const TForm *made) { return QString::fromStdString(made->Name) == window; }));
     form->show(); // labels take their size when their window shows
 
     const QList<QLabel *> labels = form->ClientArea()->findChildren<QLabel *>();

@@ -1,0 +1,200 @@
+#include "QtForm.h"
+
+#include "DialogKeys.h"
+#include "Fonts.h"
+#include "QtControls.h"
+
+#include <TApplication.h>
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr Qt::WindowFlags SingleFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags DialogFrame
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+QIcon NoIcon()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+QWidget *WidgetOf(const TComponent *control)
+{
+    return static_cast<QtControl &>(control->Peer()).Widget();
+}
+
+} // namespace
+
+std::unique_ptr<FormPeer> MakeFormPeer(TForm &form, const FormDesign &design, TForm *owner)
+{
+    return std::make_unique<QtForm>(form, design, owner ? WindowOf(owner) : nullptr);
+}
+
+QtForm *WindowOf(const TForm *form)
+{
+    return static_cast<QtForm *>(&form->Peer());
+}
+
+QtForm::QtForm(TForm &form, const FormDesign &design, QWidget *owner)
+    : QWidget(owner, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
+    , form(form)
+    , textHeight(TextHeight())
+{
+    setObjectName(QLatin1String(design.name));
+    setWindowTitle(QString::fromUtf8(design.caption));
+    setFont(WindowFont());
+    setAttribute(Qt::WA_QuitOnClose, false);
+    if (design.frame == FrameKind::Dialog)
+        setWindowIcon(NoIcon());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    clientArea = new QWidget(this);
+    clientArea->setObjectName(QStringLiteral("ClientArea"));
+    clientArea->setFixedSize(Scale(design.clientWidth), Scale(design.clientHeight));
+    layout->addWidget(clientArea);
+    move(design.left, design.top);
+}
+
+int QtForm::Scale(int pixels) const
+{
+    return pixels * textHeight / 13;
+}
+
+QMenuBar *QtForm::MainMenu()
+{
+    if (!menuBar) {
+        menuBar = new QMenuBar(this);
+        menuBar->setObjectName(QStringLiteral("MainMenu1"));
+        menuBar->setNativeMenuBar(false);
+        static_cast<QVBoxLayout *>(layout())->setMenuBar(menuBar);
+    }
+    return menuBar;
+}
+
+std::unique_ptr<ControlPeer> QtForm::MakeMenuItem(TComponent &item, const MenuItemDesign &design)
+{
+    return MakeQtMenuItem(static_cast<TMenuItem &>(item), design, MainMenu());
+}
+
+std::unique_ptr<ControlPeer> QtForm::MakeControl(
+    TComponent &control, const ControlDesign &design, ControlPeer *parent)
+{
+    QWidget *parentWidget = parent ? static_cast<QtControl *>(parent)->Widget() : clientArea;
+    std::unique_ptr<QtControl> peer = MakeQtControl(control, design, parentWidget);
+    QWidget *widget = peer->Widget();
+    widget->setObjectName(QLatin1String(design.name));
+    if (design.font.height) {
+        widget->setFont(DesignFont(design.font.height, design.font.bold));
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        widget->setPalette(palette);
+    }
+    widget->setGeometry(
+        Scale(design.left), Scale(design.top), Scale(design.width), Scale(design.height));
+    if (design.tabOrder < 0)
+        widget->setFocusPolicy(Qt::NoFocus);
+    return peer;
+}
+
+void QtForm::ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton)
+{
+    // Arrow keys on a button move within the button's parent, in tab order.
+    auto *keys = new ButtonKeys(this);
+    QList<QWidget *> chain;
+    for (const TControl *control : tabChain) {
+        QWidget *widget = WidgetOf(control);
+        chain.append(widget);
+        keys->groups[widget->parentWidget()].append(widget);
+        if (qobject_cast<QPushButton *>(widget))
+            widget->installEventFilter(keys);
+    }
+
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+    if (chain.isEmpty()) {
+        // A window without focusable controls takes the focus itself.
+        setFocusPolicy(Qt::StrongFocus);
+        setFocus(Qt::OtherFocusReason);
+    } else
+        chain.first()->setFocus(Qt::OtherFocusReason);
+
+    if (defaultButton) {
+        auto *button = static_cast<QPushButton *>(WidgetOf(defaultButton));
+        button->setDefault(true);
+        auto *enterKeys = new DefaultButtonKeys(button, this);
+        for (QLineEdit *edit : clientArea->findChildren<QLineEdit *>())
+            edit->installEventFilter(enterKeys);
+    }
+}
+
+void QtForm::HandleNeeded()
+{
+    winId();
+}
+
+void QtForm::setVisible(bool visible)
+{
+    if (visible)
+        form.BuildControlsOnce();
+    QWidget::setVisible(visible);
+}
+
+void QtForm::Show()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void QtForm::Hide()
+{
+    hide();
+}
+
+bool QtForm::Visible() const
+{
+    return isVisible();
+}
+
+bool QtForm::Enabled() const
+{
+    return isEnabled();
+}
+
+bool QtForm::Active() const
+{
+    return isActiveWindow();
+}
+
+bool QtForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && Application)
+        Application->FocusReceived(&form);
+    // Labels size themselves to their texts when the window shows: measuring them at start-up
+    // would load every font of a dialog that may never be opened.
+    if (event->type() == QEvent::Show) {
+        for (QLabel *label : clientArea->findChildren<QLabel *>())
+            label->adjustSize();
+    }
+    return QWidget::event(event);
+}
+
+void QtForm::closeEvent(QCloseEvent *event)
+{
+    // The window system's close request (close box, Alt+F4) closes the way the program's do.
+    event->ignore();
+    form.Close();
+}
