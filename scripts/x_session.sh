@@ -6,10 +6,16 @@ fail() { echo "$name: $*" >&2; exit 1; }
 
 # Starts Xvfb and openbox (with the openbox configuration given, if any).
 start_x_session() {
-    display=:$((50 + $$ % 400))
-    Xvfb "$display" -screen 0 1024x768x24 -dpi 96 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    # Xvfb picks a free display number itself and writes it down, so sessions started at the same
+    # time never take the same display.
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=$display
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    number=$(cat "$work/display")
+    [ -n "$number" ] || fail "Xvfb did not start"
+    export DISPLAY=:$number
     export XDG_RUNTIME_DIR=$work
     unset QT_QPA_PLATFORM
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
