@@ -14,7 +14,10 @@ int ScreenDpi()
     return dpi;
 }
 
-int TextHeightOf(HFONT font)
+// MS Sans Serif is a bitmap font whose text height at each resolution sets the scale. An outline
+// face standing in for it scales by the screen's resolution instead, as the bitmaps' sizes do, so
+// that its own height does not move the controls.
+int TextHeightOf(HFONT font, int dpi)
 {
     const HDC screen = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(screen, font);
@@ -22,7 +25,8 @@ int TextHeightOf(HFONT font)
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
-    return metrics.tmHeight;
+    const bool bitmap = !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
+    return bitmap ? metrics.tmHeight : MulDiv(13, dpi, 96);
 }
 
 } // namespace
@@ -30,7 +34,7 @@ int TextHeightOf(HFONT font)
 Win32Fonts::Win32Fonts()
     : dpi(ScreenDpi())
 {
-    textHeight = TextHeightOf(Font({}));
+    textHeight = TextHeightOf(Font({}), dpi);
 }
 
 Win32Fonts::~Win32Fonts()
