@@ -1,7 +1,8 @@
 #pragma once
 
-// The design of a window, as a table: the window itself and one row per control. TForm builds
-// its widgets from these rows, so a window's code reads like its layout.
+// The design of a window, as a table: the window itself, one row per control and one per command
+// of its menu bar. TForm builds its controls from these rows, so a window's code reads like its
+// layout.
 //
 // Positions and sizes are pixels at 96 dots per inch, relative to the parent's top-left corner
 // (the client area, or a group box's outer corner).
@@ -36,6 +37,13 @@ struct ControlDesign
     int maxLength = 0; // edits only; 0 for no limit
 };
 
+// A command of the menu bar; the "&" marks its access letter.
+struct MenuItemDesign
+{
+    const char *name;
+    const char *caption; // UTF-8
+};
+
 struct FormDesign
 {
     const char *name;
@@ -47,4 +55,6 @@ struct FormDesign
     // The push button that Enter presses while the focus is in an edit of the window; none when
     // nullptr, and Enter in an edit then does nothing.
     const char *defaultButton = nullptr;
+    // The menu bar's commands, left to right; a window without them has no menu bar.
+    std::span<const MenuItemDesign> menu = {};
 };

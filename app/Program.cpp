@@ -1,19 +1,17 @@
 #include "Program.h"
 
 #include "ErrorReporting.h"
-#include "ExitSignals.h"
 #include "TApplication.h"
 #include "ThrowSite.h"
-
-#include <QCoreApplication>
+#include "WindowSystem.h"
 
 int RunProgram(const std::function<void(TApplication &)> &createForms)
 {
     try {
-        TApplication application(QCoreApplication::applicationFilePath());
-        CatchExitSignals([] {
+        TApplication application(ProgramFile());
+        CatchEndOfSession([] {
             if (Application)
-                Application->EndSession();
+                Application->EndLoop();
         });
         createForms(application);
         application.RunMessageLoop();

@@ -1,49 +1,26 @@
 #include "TApplication.h"
 
 #include "EventDelivery.h"
-#include "Failures.h"
-#include "Fonts.h"
-#include "ProgramStyle.h"
 #include "TForm.h"
 
-#include <QApplication>
-#include <QEvent>
-#include <QFileInfo>
-#include <QImageReader>
-#include <QPixmap>
+#include <algorithm>
 
 TApplication *Application = nullptr;
 
-namespace {
-
-const QEvent::Type QuitRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-} // namespace
-
-QString TitleFromProgramFile(const QString &path)
+std::string TitleFromProgramFile(std::string_view path)
 {
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf('.'));
-    return name.left(1) + name.mid(1).toLower();
+    std::string_view name = path.substr(path.find_last_of("/\\") + 1);
+    name = name.substr(0, name.find('.'));
+    if (name.empty())
+        return {};
+    return std::string(name.substr(0, 1)) + LowerCase(name.substr(1));
 }
 
-TApplication::TApplication(const QString &programFile)
+TApplication::TApplication(const std::string &programFile)
     : Title(TitleFromProgramFile(programFile))
+    , peer(MakeApplicationPeer(*this))
 {
-    for (const QString image : { ":/MAINICON/16colours.png", ":/MAINICON/256colours.png" }) {
-        // Read as PNG only: guessing the format would load every image format plugin.
-        QImageReader reader(image, "png");
-        reader.setAutoDetectImageFormat(false);
-        const QImage read = reader.read();
-        if (read.isNull())
-            throw EResNotFound("Resource MAINICON not found");
-        Icon.addPixmap(QPixmap::fromImage(read));
-    }
     Application = this;
-    QGuiApplication::setApplicationName(Title);
-    QGuiApplication::setWindowIcon(Icon);
-    QApplication::setFont(WindowFont());
-    QApplication::setStyle(new ProgramStyle);
 }
 
 TApplication::~TApplication()
@@ -55,10 +32,10 @@ TApplication::~TApplication()
 
 void TApplication::Adopt(TForm *form)
 {
-    forms.append(form);
+    forms.push_back(form);
     if (!MainForm) {
         MainForm = form;
-        form->winId(); // the main window's native window exists from the start, hidden
+        form->Peer().HandleNeeded(); // the main window's native window exists from the start
     }
 }
 
@@ -74,67 +51,57 @@ void TApplication::RunMessageLoop()
     if (ShowMainForm)
         ShowMainWindow();
     if (!Terminated)
-        QApplication::exec();
+        peer->RunLoop();
 }
 
 void TApplication::ShowMainWindow()
 {
-    MainForm->show();
-    MainForm->raise();
-    MainForm->activateWindow();
+    MainForm->ShowModeless();
 }
 
 void TApplication::RequestQuit()
 {
-    QCoreApplication::postEvent(this, new QEvent(QuitRequest));
+    peer->PostQuitRequest();
 }
 
-void TApplication::EndSession()
+void TApplication::EndLoop()
 {
     Terminated = true;
     if (Running)
-        QCoreApplication::exit(0); // also leaves an error box's loop
-}
-
-bool TApplication::event(QEvent *event)
-{
-    if (event->type() != QuitRequest)
-        return QObject::event(event);
-    Terminated = true;
-    if (Running)
-        QCoreApplication::exit(0);
-    return true;
+        peer->ExitLoop();
 }
 
 void TApplication::DestroyForms()
 {
-    for (TForm *form : std::as_const(forms))
-        form->hide();
+    for (TForm *form : forms)
+        form->Peer().Hide();
     FocusedWindow = nullptr;
     frontToBack.clear();
-    while (!forms.isEmpty())
-        delete forms.takeLast();
+    while (!forms.empty()) {
+        TForm *last = forms.back();
+        forms.pop_back();
+        delete last;
+    }
     MainForm = nullptr;
 }
 
 void TApplication::FocusReceived(TForm *form)
 {
-    frontToBack.removeOne(form);
-    frontToBack.prepend(form);
+    std::erase(frontToBack, form);
+    frontToBack.insert(frontToBack.begin(), form);
     if (FocusedWindow == form)
         return;
     // The note comes first: focus that returns while OnActivate runs is no new activation.
     FocusedWindow = form;
     if (form->OnActivate)
-        Deliver(form->OnActivate);
+        Deliver([form] { form->OnActivate(form); });
 }
 
 void TApplication::ActivateNextWindow(TForm *closing)
 {
-    for (TForm *form : std::as_const(frontToBack)) {
-        if (form != closing && form->isVisible() && form->isEnabled()) {
-            form->raise();
-            form->activateWindow();
+    for (TForm *form : frontToBack) {
+        if (form != closing && form->Peer().Visible() && form->Peer().Enabled()) {
+            form->Peer().Show();
             return;
         }
     }

@@ -9,25 +9,24 @@
 // window's OnActivate runs when the focus enters it while the note names another window or none;
 // the note is set first. Error boxes and other programs never change the note.
 
-#include <QIcon>
-#include <QList>
-#include <QObject>
-#include <QString>
+#include "WindowSystem.h"
 
-#include <exception>
+#include <memory>
 #include <new>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class TForm;
 
-class TApplication : public QObject
+class TApplication
 {
 public:
-    // Derives the title from the program file's path and loads the icon MAINICON.
-    explicit TApplication(const QString &programFile);
-    ~TApplication() override;
+    // Derives the title from the program file's path and sets the window system up.
+    explicit TApplication(const std::string &programFile);
+    ~TApplication();
 
-    QString Title;
-    QIcon Icon;
+    std::string Title; // Windows-1250
     TForm *MainForm = nullptr;
     bool ShowMainForm = true;
     bool Running = false;
@@ -47,26 +46,25 @@ public:
     void ShowMainWindow();
     // Queues the quit request and returns at once.
     void RequestQuit();
-    // Ends the loop at once, also from inside an error box (SIGTERM, SIGHUP).
-    void EndSession();
+    // Ends the loop as soon as the running handler returns, also from inside an error box: the
+    // quit request was taken from the queue, or the system logs off or shuts down.
+    void EndLoop();
     // Hides every window, then destroys them, the last made first.
     void DestroyForms();
 
-    const QList<TForm *> &Forms() const { return forms; }
+    const std::vector<TForm *> &Forms() const { return forms; }
 
     // Called by a window when it becomes the active window: applies the activation rule.
     void FocusReceived(TForm *form);
     // Activates the frontmost visible and enabled window of the program other than `closing`.
     void ActivateNextWindow(TForm *closing);
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     void Adopt(TForm *form);
 
-    QList<TForm *> forms; // in the order made
-    QList<TForm *> frontToBack; // by the order of their last activation
+    std::unique_ptr<ApplicationPeer> peer;
+    std::vector<TForm *> forms; // in the order made
+    std::vector<TForm *> frontToBack; // by the order of their last activation
 };
 
 // The one application object, from start-up to the end of the process.
@@ -74,7 +72,7 @@ extern TApplication *Application;
 
 // The application title from the program file's path: the file name before its first period,
 // every character but the first in lower case ("SWITCHER.EXE" gives "Switcher").
-QString TitleFromProgramFile(const QString &path);
+std::string TitleFromProgramFile(std::string_view path);
 
 template <class T> void TApplication::CreateForm(T *&reference)
 {

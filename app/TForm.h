@@ -1,68 +1,62 @@
 #pragma once
 
+#include "Controls.h"
 #include "Design.h"
+#include "WindowSystem.h"
 
-#include <QWidget>
-
-#include <functional>
-
-class QMenuBar;
+#include <memory>
+#include <string_view>
+#include <vector>
 
 // A window of the program: built from its design, owned by the application object for the whole
 // run, and closed or shown the way the program's windows are. Closing the main window ends the
 // program; closing any other window hides it.
 //
 // The controls are made when the window first shows or a control is first asked for, so that a
-// dialog the user never opens costs the start-up nothing.
-class TForm : public QWidget
+// dialog the user never opens costs the start-up nothing. The menu bar's commands exist from the
+// start.
+class TForm : public TObject
 {
-    Q_OBJECT
-
 public:
-    TForm(const FormDesign &design, QWidget *owner);
+    TForm(const FormDesign &design, TForm *owner);
+    ~TForm() override;
+
+    const std::string Name;
 
     // The window's OnActivate event: runs when the keyboard focus enters this window from another
     // window of the program, or from none (see TApplication::FocusReceived).
-    std::function<void()> OnActivate;
+    TNotifyEvent OnActivate;
 
-    // Closes the window as its close box would.
+    // Closes the window as its close box would: the main window asks for the end of the program,
+    // any other window hides and hands the activation on.
     void Close();
     // Makes the window visible if it is hidden, brings it to the front and activates it; returns
     // at once.
     void ShowModeless();
 
-    QWidget *ClientArea() const { return clientArea; }
-    QMenuBar *MainMenu();
-
-    // A control of the design, by its designer name.
-    template <class T> T *Control(const char *name)
+    // A control or menu command of the design, by its designer name; nullptr when there is none
+    // of that name and class.
+    template <class T> T *Component(std::string_view name)
     {
         BuildControlsOnce();
-        return findChild<T *>(QLatin1String(name));
+        return dynamic_cast<T *>(Find(name));
     }
 
-    void setVisible(bool visible) override;
-
-    // A length of the design in pixels at 96 dpi, scaled to the screen (see WindowFont).
-    int Scale(int pixels) const;
+    FormPeer &Peer() const { return *peer; }
+    // Makes the controls if they do not exist yet; the peer calls it before the window first shows.
+    void BuildControlsOnce();
 
 protected:
     // Runs once the controls exist: where a window finds the controls its handlers use.
     virtual void ControlsBuilt() { }
 
-    bool event(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    void BuildControlsOnce();
-    void BuildControls(std::span<const ControlDesign> controls);
-    void SetTabOrder(std::span<const ControlDesign> controls);
-    void SetDefaultButton(const char *name);
-    QWidget *MakeControl(const ControlDesign &design, QWidget *parent);
+    TComponent *Find(std::string_view name) const;
+    std::unique_ptr<TControl> MakeControl(const ControlDesign &design);
+    std::vector<TControl *> TabChain() const;
 
     const FormDesign &design;
+    std::unique_ptr<FormPeer> peer;
+    std::vector<std::unique_ptr<TComponent>> components; // destroyed before the peer
     bool built = false;
-    QWidget *clientArea;
-    QMenuBar *menuBar = nullptr;
-    int textHeight;
 };

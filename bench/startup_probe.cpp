@@ -5,6 +5,7 @@
 #include <Unit1.h>
 #include <Unit2.h>
 #include <Unit3.h>
+#include <WindowSystem.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -15,7 +16,7 @@ int main(int, char *argv[])
 {
     int argumentCount = 1;
     QApplication qtApplication(argumentCount, argv);
-    TApplication application(QCoreApplication::applicationFilePath());
+    TApplication application(ProgramFile());
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     application.CreateForm(Form3);

@@ -2,16 +2,10 @@
 
 #include "Unit2.h"
 #include "Unit3.h"
-#include "WindowsText.h"
-
-#include <EventDelivery.h>
 
 #include <ClientLogin.h>
 
-#include <QAction>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
+#include <string_view>
 
 TForm1 *Form1 = nullptr;
 
@@ -38,55 +32,55 @@ constexpr ControlDesign Controls[] = {
     { "QuickPORT", Edit, "GroupBox2", 180, 16, 33, 21, "2593", 2, {}, 10 },
 };
 
-constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 181, 140, 322, 169,
-    Controls };
+constexpr MenuItemDesign MainMenu1[] = {
+    { "Konec1", "&Konec" },
+    { "Nastaven1", "&Nastavení" },
+    { "Npovda1", "O &programu" },
+};
+
+constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 181, 140, 322, 169, Controls,
+    nullptr, MainMenu1 };
 
 // A button shows what fits on it; a name of megabytes would only cost time to lay out. The entry
 // itself keeps the whole name and writes it.
-QString Caption(const std::string &name)
+std::string Caption(const std::string &name)
 {
     constexpr std::size_t Shown = 256;
-    return TextOf(std::string_view(name).substr(0, Shown));
+    return std::string(std::string_view(name).substr(0, Shown));
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget *owner)
+TForm1::TForm1(TForm *owner)
     : TForm(Design, owner)
-    , ServerButtons { Control<QPushButton>("Button2"), Control<QPushButton>("Button3"),
-        Control<QPushButton>("Button4"), Control<QPushButton>("Button5"),
-        Control<QPushButton>("Button6"), Control<QPushButton>("Button7") }
-    , Button13(Control<QPushButton>("Button13"))
-    , QuickIP(Control<QLineEdit>("QuickIP"))
-    , QuickPORT(Control<QLineEdit>("QuickPORT"))
+    , ServerButtons { Component<TButton>("Button2"), Component<TButton>("Button3"),
+        Component<TButton>("Button4"), Component<TButton>("Button5"), Component<TButton>("Button6"),
+        Component<TButton>("Button7") }
+    , Button13(Component<TButton>("Button13"))
+    , QuickIP(Component<TEdit>("QuickIP"))
+    , QuickPORT(Component<TEdit>("QuickPORT"))
+    , Konec1(Component<TMenuItem>("Konec1"))
+    , Nastaven1(Component<TMenuItem>("Nastaven1"))
+    , Npovda1(Component<TMenuItem>("Npovda1"))
 {
-    auto menuItem = [this](const char *name, const QString &caption) {
-        QAction *item = MainMenu()->addAction(caption);
-        item->setObjectName(QLatin1String(name));
-        return item;
-    };
-    Konec1 = menuItem("Konec1", QStringLiteral("&Konec"));
-    Nastaven1 = menuItem("Nastaven1", QStringLiteral("&Nastavení"));
-    Npovda1 = menuItem("Npovda1", QStringLiteral("O &programu"));
-
-    OnActivate = [this] { FormActivate(this); };
-    OnEvent(ServerButtons[0], &QPushButton::clicked, this, &TForm1::Button2Click);
-    OnEvent(ServerButtons[1], &QPushButton::clicked, this, &TForm1::Button3Click);
-    OnEvent(ServerButtons[2], &QPushButton::clicked, this, &TForm1::Button4Click);
-    OnEvent(ServerButtons[3], &QPushButton::clicked, this, &TForm1::Button5Click);
-    OnEvent(ServerButtons[4], &QPushButton::clicked, this, &TForm1::Button6Click);
-    OnEvent(ServerButtons[5], &QPushButton::clicked, this, &TForm1::Button7Click);
-    OnEvent(Button13, &QPushButton::clicked, this, &TForm1::Button13Click);
-    OnEvent(Konec1, &QAction::triggered, this, &TForm1::Konec1Click);
-    OnEvent(Nastaven1, &QAction::triggered, this, &TForm1::Nastaven1Click);
-    OnEvent(Npovda1, &QAction::triggered, this, &TForm1::Npovda1Click);
+    OnActivate = Handler(this, &TForm1::FormActivate);
+    ServerButtons[0]->OnClick = Handler(this, &TForm1::Button2Click);
+    ServerButtons[1]->OnClick = Handler(this, &TForm1::Button3Click);
+    ServerButtons[2]->OnClick = Handler(this, &TForm1::Button4Click);
+    ServerButtons[3]->OnClick = Handler(this, &TForm1::Button5Click);
+    ServerButtons[4]->OnClick = Handler(this, &TForm1::Button6Click);
+    ServerButtons[5]->OnClick = Handler(this, &TForm1::Button7Click);
+    Button13->OnClick = Handler(this, &TForm1::Button13Click);
+    Konec1->OnClick = Handler(this, &TForm1::Konec1Click);
+    Nastaven1->OnClick = Handler(this, &TForm1::Nastaven1Click);
+    Npovda1->OnClick = Handler(this, &TForm1::Npovda1Click);
 }
 
-void TForm1::FormActivate(QObject *)
+void TForm1::FormActivate(TObject *)
 {
     LoadServerTable(Table);
     for (int entry = 1; entry <= ServerTable::EntryCount; ++entry)
-        ServerButtons[entry - 1]->setText(Caption(Table.Entry(entry).name));
+        ServerButtons[entry - 1]->SetCaption(Caption(Table.Entry(entry).name));
 }
 
 void TForm1::WriteEntry(int entry)
@@ -95,55 +89,55 @@ void TForm1::WriteEntry(int entry)
     Close();
 }
 
-void TForm1::Button2Click(QObject *)
+void TForm1::Button2Click(TObject *)
 {
     WriteEntry(1);
 }
 
-void TForm1::Button3Click(QObject *)
+void TForm1::Button3Click(TObject *)
 {
     WriteEntry(2);
 }
 
-void TForm1::Button4Click(QObject *)
+void TForm1::Button4Click(TObject *)
 {
     WriteEntry(3);
 }
 
-void TForm1::Button5Click(QObject *)
+void TForm1::Button5Click(TObject *)
 {
     WriteEntry(4);
 }
 
-void TForm1::Button6Click(QObject *)
+void TForm1::Button6Click(TObject *)
 {
     WriteEntry(5);
 }
 
-void TForm1::Button7Click(QObject *)
+void TForm1::Button7Click(TObject *)
 {
     WriteEntry(6);
 }
 
-void TForm1::Button13Click(QObject *)
+void TForm1::Button13Click(TObject *)
 {
-    const std::string address = BytesOf(QuickIP->text());
-    const std::string port = BytesOf(QuickPORT->text());
+    const std::string address = QuickIP->Text();
+    const std::string port = QuickPORT->Text();
     WriteClientLogin(address, port);
     Close();
 }
 
-void TForm1::Konec1Click(QObject *)
+void TForm1::Konec1Click(TObject *)
 {
     Close();
 }
 
-void TForm1::Nastaven1Click(QObject *)
+void TForm1::Nastaven1Click(TObject *)
 {
     Form3->ShowModeless();
 }
 
-void TForm1::Npovda1Click(QObject *)
+void TForm1::Npovda1Click(TObject *)
 {
     Form2->ShowModeless();
 }

@@ -1,50 +1,45 @@
 #pragma once
 
+#include <Controls.h>
 #include <TForm.h>
 
 #include <ServerTable.h>
 
 #include <array>
 
-class QAction;
-class QLineEdit;
-class QPushButton;
-
 // The main window: six server buttons captioned from login.ini, the quick-start box and the menu.
 // A server button or the quick start writes login.cfg and ends the program.
 class TForm1 : public TForm
 {
-    Q_OBJECT
-
 public:
-    explicit TForm1(QWidget *owner);
+    explicit TForm1(TForm *owner);
 
     // Reloads the table from login.ini; the captions change only after a normal return.
-    void FormActivate(QObject *Sender);
+    void FormActivate(TObject *Sender);
     // Server buttons 1 to 6: write login.cfg for their entry, then close.
-    void Button2Click(QObject *Sender);
-    void Button3Click(QObject *Sender);
-    void Button4Click(QObject *Sender);
-    void Button5Click(QObject *Sender);
-    void Button6Click(QObject *Sender);
-    void Button7Click(QObject *Sender);
+    void Button2Click(TObject *Sender);
+    void Button3Click(TObject *Sender);
+    void Button4Click(TObject *Sender);
+    void Button5Click(TObject *Sender);
+    void Button6Click(TObject *Sender);
+    void Button7Click(TObject *Sender);
     // Quick start: writes login.cfg for the typed address and port, then closes.
-    void Button13Click(QObject *Sender);
-    void Konec1Click(QObject *Sender);
-    void Nastaven1Click(QObject *Sender);
-    void Npovda1Click(QObject *Sender);
+    void Button13Click(TObject *Sender);
+    void Konec1Click(TObject *Sender);
+    void Nastaven1Click(TObject *Sender);
+    void Npovda1Click(TObject *Sender);
 
 private:
     void WriteEntry(int entry);
 
     ServerTable Table; // as the last activation loaded it
-    std::array<QPushButton *, ServerTable::EntryCount> ServerButtons;
-    QPushButton *Button13;
-    QLineEdit *QuickIP;
-    QLineEdit *QuickPORT;
-    QAction *Konec1;
-    QAction *Nastaven1;
-    QAction *Npovda1;
+    std::array<TButton *, ServerTable::EntryCount> ServerButtons;
+    TButton *Button13;
+    TEdit *QuickIP;
+    TEdit *QuickPORT;
+    TMenuItem *Konec1;
+    TMenuItem *Nastaven1;
+    TMenuItem *Npovda1;
 };
 
 extern TForm1 *Form1;

@@ -7,10 +7,8 @@
 // closing it hides it.
 class TForm2 : public TForm
 {
-    Q_OBJECT
-
 public:
-    explicit TForm2(QWidget *owner);
+    explicit TForm2(TForm *owner);
 };
 
 extern TForm2 *Form2;

@@ -1,11 +1,6 @@
 #include "Unit3.h"
 
-#include "WindowsText.h"
-
-#include <EventDelivery.h>
-
-#include <QLineEdit>
-#include <QPushButton>
+#include <string>
 
 TForm3 *Form3 = nullptr;
 
@@ -62,40 +57,40 @@ static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) =
 
 } // namespace
 
-TForm3::TForm3(QWidget *owner)
+TForm3::TForm3(TForm *owner)
     : TForm(Design, owner)
 {
-    OnActivate = [this] { FormActivate(this); };
+    OnActivate = Handler(this, &TForm3::FormActivate);
 }
 
 void TForm3::ControlsBuilt()
 {
-    Button1 = Control<QPushButton>("Button1");
-    Button2 = Control<QPushButton>("Button2");
+    Button1 = Component<TButton>("Button1");
+    Button2 = Component<TButton>("Button2");
     for (int i = 0; i < ServerTable::LineCount; ++i)
-        Edits[i] = Control<QLineEdit>(QByteArray("Edit" + QByteArray::number(i + 1)).constData());
-    OnEvent(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
-    OnEvent(Button2, &QPushButton::clicked, this, &TForm3::Button2Click);
+        Edits[i] = Component<TEdit>("Edit" + std::to_string(i + 1));
+    Button1->OnClick = Handler(this, &TForm3::Button1Click);
+    Button2->OnClick = Handler(this, &TForm3::Button2Click);
 }
 
-void TForm3::FormActivate(QObject *)
+void TForm3::FormActivate(TObject *)
 {
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        Edits[field - 1]->setText(TextOf(Table.Line(LineOfField(field))));
+        Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
 }
 
-void TForm3::Button1Click(QObject *)
+void TForm3::Button1Click(TObject *)
 {
     // Every text is taken before the file is touched.
     ServerTable edited;
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        edited.Line(LineOfField(field)) = BytesOf(Edits[field - 1]->text());
+        edited.Line(LineOfField(field)) = Edits[field - 1]->Text();
     SaveServerTable(edited);
     Close();
 }
 
-void TForm3::Button2Click(QObject *)
+void TForm3::Button2Click(TObject *)
 {
     Close();
 }

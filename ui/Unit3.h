@@ -1,13 +1,11 @@
 #pragma once
 
+#include <Controls.h>
 #include <TForm.h>
 
 #include <ServerTable.h>
 
 #include <array>
-
-class QLineEdit;
-class QPushButton;
 
 // The server settings dialog: the six servers of login.ini in 18 fields, six rows of name,
 // address and port. Every activation reloads the fields from login.ini; "Uložit" saves them and
@@ -15,17 +13,15 @@ class QPushButton;
 // their texts until the next successful load.
 class TForm3 : public TForm
 {
-    Q_OBJECT
-
 public:
-    explicit TForm3(QWidget *owner);
+    explicit TForm3(TForm *owner);
 
     // Reloads login.ini; the fields change only after a normal return.
-    void FormActivate(QObject *Sender);
+    void FormActivate(TObject *Sender);
     // "Uložit": saves a table built from the fields, then closes.
-    void Button1Click(QObject *Sender);
+    void Button1Click(TObject *Sender);
     // "Zrušit": closes without writing.
-    void Button2Click(QObject *Sender);
+    void Button2Click(TObject *Sender);
 
 protected:
     void ControlsBuilt() override;
@@ -33,9 +29,9 @@ protected:
 private:
     ServerTable Table; // as the last activation loaded it
     // Edit1 to Edit18: row by row, name, address and port of entries 1 to 6.
-    std::array<QLineEdit *, ServerTable::LineCount> Edits {};
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
+    std::array<TEdit *, ServerTable::LineCount> Edits {};
+    TButton *Button1 = nullptr;
+    TButton *Button2 = nullptr;
 };
 
 extern TForm3 *Form3;

@@ -3,9 +3,10 @@
 
 #include "ProgramFixture.h"
 
-#include <ErrorReporting.h>
+#include <ErrorBox.h>
 #include <EventDelivery.h>
 #include <Program.h>
+#include <WindowsText.h>
 
 #include <Exception.h>
 
@@ -22,7 +23,7 @@ QStringList destroyedForms;
 class TBrokenForm : public TForm
 {
 public:
-    explicit TBrokenForm(QWidget *owner)
+    explicit TBrokenForm(TForm *owner)
         : TForm(FormDesign { "Broken", "Broken", FrameKind::Dialog, 0, 0, 10, 10, {} }, owner)
     {
         throw EInOutError("File not found", 2);
@@ -74,7 +75,7 @@ void TestApplication::titleFromProgramFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TitleFromProgramFile(path), title);
+    QCOMPARE(TextOf(TitleFromProgramFile(BytesOf(path))), title);
 }
 
 void TestApplication::iconHoldsTwo32PixelImages()
@@ -102,17 +103,18 @@ void TestApplication::windowsMadeInOrderAndDestroyedLastFirst()
     ProgramFixture program;
     program.Create();
     TApplication &application = *program.application;
-    QCOMPARE(application.Title, QStringLiteral("Tarvelin"));
+    QCOMPARE(application.Title, "Tarvelin");
     QCOMPARE(application.Forms().size(), 3);
     QCOMPARE(application.Forms().at(0), Form1);
     QCOMPARE(application.Forms().at(1), Form2);
     QCOMPARE(application.Forms().at(2), Form3);
     QCOMPARE(application.MainForm, Form1);
-    QVERIFY(Form1->testAttribute(Qt::WA_WState_Created)); // the main window's native window
+    QVERIFY(
+        WindowOf(Form1)->testAttribute(Qt::WA_WState_Created)); // the main window's native window
     for (TForm *form : application.Forms()) {
-        QVERIFY(!form->isVisible());
-        connect(form, &QObject::destroyed, this,
-            [name = form->objectName()] { destroyedForms.append(name); });
+        QVERIFY(!WindowOf(form)->isVisible());
+        connect(WindowOf(form), &QObject::destroyed, this,
+            [name = WindowOf(form)->objectName()] { destroyedForms.append(name); });
     }
     QVERIFY(application.FocusedWindow == nullptr);
 
@@ -136,7 +138,7 @@ void TestApplication::failuresNeverLeaveDelivery()
     QFETCH(int, kind);
     QFETCH(QString, text);
     ProgramFixture program;
-    program.Create(QStringLiteral("/games/SWITCHER.EXE"));
+    program.Create("/games/SWITCHER.EXE");
     QPushButton button;
     bool after = false;
     QObject::connect(&button, &QPushButton::clicked, &button, [&] {

@@ -3,6 +3,7 @@
 // Runs the program's windows inside a test: a fresh application object and its three windows in
 // a scratch working folder, and a watcher that answers error boxes and records what they showed.
 
+#include <QtForm.h>
 #include <TApplication.h>
 #include <TForm.h>
 #include <Unit1.h>
@@ -54,7 +55,7 @@ private:
             ShownBox shown { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
                 {} };
             for (QWidget *other : QApplication::topLevelWidgets()) {
-                if (other != box && qobject_cast<TForm *>(other) && other->isVisible()
+                if (other != box && qobject_cast<QtForm *>(other) && other->isVisible()
                     && !other->isEnabled())
                     shown.disabledWindows.append(other->objectName());
             }
@@ -101,15 +102,16 @@ inline QByteArray SampleServerList()
 // Opens it with "&Nastavení" and waits until it is the active window.
 inline void OpenSettings()
 {
-    Form1->findChild<QAction *>("Nastaven1")->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Form3));
+    WindowOf(Form1)->findChild<QAction *>("Nastaven1")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form3)));
     QTest::qWait(20);
 }
 
 // Field 1 to 18: Edit1 to Edit18.
 inline QLineEdit *SettingsField(int number)
 {
-    QLineEdit *field = Form3->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number));
+    QLineEdit *field
+        = WindowOf(Form3)->findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(number));
     if (!field)
         qFatal("no field Edit%d", number);
     return field;
@@ -144,17 +146,18 @@ inline void TypeInto(QLineEdit *field, const QString &text)
 
 // A dialog's frame as designed: its title, its first position, its client area, a fixed size,
 // the close box only, and the main window as its owner (so it has no taskbar entry of its own).
-inline void VerifyDialogFrame(QWidget *dialog, const QString &title, QPoint position, QSize client)
+inline void VerifyDialogFrame(TForm *form, const QString &title, QPoint position, QSize client)
 {
+    QtForm *dialog = WindowOf(form);
     QCOMPARE(dialog->windowTitle(), title);
     QCOMPARE(dialog->pos(), position);
-    QCOMPARE(static_cast<TForm *>(dialog)->ClientArea()->size(), client);
+    QCOMPARE(dialog->ClientArea()->size(), client);
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
     const Qt::WindowFlags flags = dialog->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY((flags & Qt::WindowType_Mask) == Qt::Dialog);
-    QCOMPARE(dialog->parentWidget(), Form1);
+    QCOMPARE(dialog->parentWidget(), WindowOf(Form1));
 }
 
 class ProgramFixture
@@ -172,7 +175,7 @@ public:
     }
 
     // Makes the application object and the three windows, hidden.
-    void Create(const QString &programFile = QStringLiteral("/opt/game/Tarvelin"))
+    void Create(const std::string &programFile = "/opt/game/Tarvelin")
     {
         application = std::make_unique<TApplication>(programFile);
         application->CreateForm(Form1);
@@ -185,7 +188,7 @@ public:
     {
         Create();
         application->ShowMainWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form1)));
         QTest::qWait(20);
     }
 
@@ -199,9 +202,9 @@ public:
         QTest::qWait(20);
     }
 
-    template <class T> static T *Find(QWidget *form, const char *name)
+    template <class T> static T *Find(const TForm *form, const char *name)
     {
-        T *control = form->findChild<T *>(QLatin1String(name));
+        T *control = WindowOf(form)->findChild<T *>(QLatin1String(name));
         if (!control)
             qFatal("no control %s", name);
         return control;

@@ -158,28 +158,28 @@ void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation()
     CHECKED(expectOneBox(loadBox));
     for (int entry = 1; entry <= 6; ++entry)
         QCOMPARE(ProgramFixture::Caption(entry), QStringLiteral("Server %1").arg(entry));
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
 
     OpenSettings();
     CHECKED(expectOneBox(loadBox));
     QCOMPARE(SettingsFieldTexts(), InitialSettingsTexts());
-    QTRY_VERIFY(Form3->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
     TypeInto(SettingsField(1), "Brno");
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
 
     if (saveBox.isEmpty()) {
         // "Uložit" creates the file; the main window, active again, loads it.
         QList<QByteArray> lines = InitialLines();
         lines[0] = "Brno";
         QCOMPARE(ReadFile("login.ini"), ServerList(lines));
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!WindowOf(Form3)->isVisible());
         QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("Brno"));
         QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
         QCOMPARE(ReadFile("login.cfg"), ClientLogin("Brno", "IP 1", "Port 1"));
     } else {
         // Not replaced either: the dialog keeps the typed text and the folder is as it was.
         CHECKED(expectOneBox(saveBox));
-        QVERIFY(Form3->isVisible() && Form3->isEnabled());
+        QVERIFY(WindowOf(Form3)->isVisible() && WindowOf(Form3)->isEnabled());
         QCOMPARE(SettingsField(1)->text(), QStringLiteral("Brno"));
         QCOMPARE(FolderEntries(), entries);
         struct stat st = {};
@@ -193,9 +193,9 @@ void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation()
 
         // Back in the main window: its own load fails once more, and the never-loaded entry 1
         // is written.
-        QTest::mouseClick(Form3->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+        QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button2"), Qt::LeftButton);
         CHECKED(expectOneBox(loadBox));
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
         QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
         QCOMPARE(ReadFile("login.cfg"), ClientLogin("", "", ""));
     }
@@ -247,11 +247,11 @@ void TestBadInput::oddBytesLoadAndComeBackByteForByte()
     // Loaded into the settings dialog and saved unchanged: the same 18 lines, byte for byte.
     OpenSettings();
     QCOMPARE(SettingsField(1)->text(), caption);
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
-    QVERIFY(!Form3->isVisible());
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY(!WindowOf(Form3)->isVisible());
     QCOMPARE(ReadFile("login.ini"), ServerList(lines));
 
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QCOMPARE(ProgramFixture::Caption(1), caption);
     QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
     QCOMPARE(ReadFile("login.cfg"), ClientLogin(lines[0], lines[6], lines[12]));
@@ -273,7 +273,7 @@ void TestBadInput::ampersandMarksAccessLetterAndIsWrittenUnchanged()
     QCOMPARE(ProgramFixture::Caption(2), QStringLiteral("A && B"));
     QVERIFY(ProgramFixture::Button("Button3")->shortcut().isEmpty());
 
-    QTest::keyClick(Form1, Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(WindowOf(Form1), Qt::Key_B, Qt::AltModifier);
     QTRY_COMPARE(ReadFile("login.cfg"), ClientLogin("&Brno", "10.0.0.1", "2591"));
     QTRY_VERIFY(program->application->Terminated);
 }
@@ -287,8 +287,8 @@ void TestBadInput::charactersOutsideWindows1250AreSavedAsQuestionMarks()
     // in Windows-1250 and become one "?" each.
     TypeInto(SettingsField(1), QString::fromUtf16(u"Plzeň Ω \U0001F600"));
     TypeInto(SettingsField(5), QString::fromUtf16(u"日本"));
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
-    QVERIFY(!Form3->isVisible());
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY(!WindowOf(Form3)->isVisible());
 
     QList<QByteArray> lines = SampleLines();
     lines[0] = "Plze\xf2 ? ?";
@@ -336,7 +336,7 @@ void TestBadInput::refusedWritesLoseNothing()
         QTest::mouseClick(ProgramFixture::Button(button), Qt::LeftButton);
         CHECKED(expectOneBox("File access denied."));
         QVERIFY(!program->application->Terminated);
-        QVERIFY(Form1->isVisible() && Form1->isEnabled());
+        QVERIFY(WindowOf(Form1)->isVisible() && WindowOf(Form1)->isEnabled());
         QCOMPARE(ReadFile("login.cfg"), clientLogin);
     }
     QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
@@ -344,16 +344,16 @@ void TestBadInput::refusedWritesLoseNothing()
 
     OpenSettings();
     TypeInto(SettingsField(1), "Brno");
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
     CHECKED(expectOneBox("File access denied."));
-    QVERIFY(Form3->isVisible() && Form3->isEnabled());
+    QVERIFY(WindowOf(Form3)->isVisible() && WindowOf(Form3)->isEnabled());
     QCOMPARE(SettingsField(1)->text(), QStringLiteral("Brno"));
     QCOMPARE(ReadFile("login.ini"), SampleServerList());
     QCOMPARE(FolderEntries(), entries);
 
     // Cancelled: the main window reloads the file it still has.
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button2"), Qt::LeftButton);
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button2"), Qt::LeftButton);
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QTest::qWait(20);
     QVERIFY(program->watcher.boxes.isEmpty());
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
@@ -410,12 +410,12 @@ void TestBadInput::outOfMemoryAtActivationKeepsCaptionsAndTable()
     WriteFile("login.ini", ServerList({ "New 1", "New 2" }));
 
     // Back from the about dialog, the main window's reload runs out of memory half-way.
-    ProgramFixture::Activate(Form2);
+    ProgramFixture::Activate(WindowOf(Form2));
     FaultInjection::ArmOutOfMemory(Step::Read);
-    Form2->close();
+    WindowOf(Form2)->close();
     CHECKED(expectOneBox("Out of memory."));
-    QTRY_VERIFY(Form1->isActiveWindow());
-    QVERIFY(Form1->isEnabled());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
+    QVERIFY(WindowOf(Form1)->isEnabled());
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
     QCOMPARE(ProgramFixture::Caption(6), QStringLiteral("Zeta"));
     QCOMPARE(ReadFile("login.ini"), ServerList({ "New 1", "New 2" }));
@@ -436,17 +436,17 @@ void TestBadInput::outOfMemoryAtSaveKeepsDialogAndFile()
     const QStringList entries = FolderEntries();
 
     FaultInjection::ArmOutOfMemory(Step::Write);
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
     CHECKED(expectOneBox("Out of memory."));
     QCOMPARE(ReadFile("login.ini"), SampleServerList());
     QCOMPARE(FolderEntries(), entries);
-    QTRY_VERIFY(Form3->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
     QCOMPARE(SettingsField(4)->text(), QStringLiteral("Brno"));
     QCOMPARE(SettingsField(1)->text(), QStringLiteral("Alpha"));
 
     // Pressed again, "Uložit" saves and closes; the main window shows the new name.
-    QTest::mouseClick(Form3->findChild<QPushButton *>("Button1"), Qt::LeftButton);
-    QVERIFY(!Form3->isVisible());
+    QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
+    QVERIFY(!WindowOf(Form3)->isVisible());
     QList<QByteArray> lines = SampleLines();
     lines[1] = "Brno";
     QCOMPARE(ReadFile("login.ini"), ServerList(lines));
@@ -480,7 +480,7 @@ void TestBadInput::outOfMemoryAtClientWriteKeepsWindowOpen()
     QCOMPARE(ReadFile("login.cfg"), clientLogin);
     QCOMPARE(FolderEntries(), entries);
     QVERIFY(!program->application->Terminated);
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
     QCOMPARE(QuickEdit("QuickIP")->text(), QStringLiteral("127.0.0.1"));
 

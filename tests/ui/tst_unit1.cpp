@@ -81,27 +81,27 @@ void TestUnit1::windowAsDesigned()
 {
     WriteFile("login.ini", SampleServerList());
     program->Create();
-    QCOMPARE(Form1->windowTitle(), QStringLiteral("Tarvelin"));
-    QVERIFY(!Form1->windowIcon().isNull());
-    QVERIFY(!Form1->isVisible());
-    QVERIFY(!Form2->isVisible());
-    QVERIFY(!Form3->isVisible());
-    QCOMPARE(Form2->windowTitle(), QStringLiteral("O programu Tarvelin"));
-    QCOMPARE(Form3->windowTitle(), QStringLiteral("Nastavení serverů"));
+    QCOMPARE(WindowOf(Form1)->windowTitle(), QStringLiteral("Tarvelin"));
+    QVERIFY(!WindowOf(Form1)->windowIcon().isNull());
+    QVERIFY(!WindowOf(Form1)->isVisible());
+    QVERIFY(!WindowOf(Form2)->isVisible());
+    QVERIFY(!WindowOf(Form3)->isVisible());
+    QCOMPARE(WindowOf(Form2)->windowTitle(), QStringLiteral("O programu Tarvelin"));
+    QCOMPARE(WindowOf(Form3)->windowTitle(), QStringLiteral("Nastavení serverů"));
 
     program->application->ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(Form1->ClientArea()->size(), QSize(322, 169));
-    QCOMPARE(Form1->ClientArea()->pos().y(), Form1->MainMenu()->height());
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-    QCOMPARE(Form1->pos(), QPoint(181, 140));
-    QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
-    QVERIFY(Form1->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form1)));
+    QCOMPARE(WindowOf(Form1)->ClientArea()->size(), QSize(322, 169));
+    QCOMPARE(WindowOf(Form1)->ClientArea()->pos().y(), WindowOf(Form1)->MainMenu()->height());
+    QCOMPARE(WindowOf(Form1)->minimumSize(), WindowOf(Form1)->maximumSize());
+    QCOMPARE(WindowOf(Form1)->pos(), QPoint(181, 140));
+    QVERIFY(WindowOf(Form1)->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(WindowOf(Form1)->windowFlags() & Qt::WindowMaximizeButtonHint);
     // The dialogs belong to the main window: no taskbar entries of their own.
-    QCOMPARE(Form2->parentWidget(), Form1);
-    QCOMPARE(Form3->parentWidget(), Form1);
-    QVERIFY(Form2->windowFlags() & Qt::Dialog);
-    QVERIFY(!(Form3->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QCOMPARE(WindowOf(Form2)->parentWidget(), WindowOf(Form1));
+    QCOMPARE(WindowOf(Form3)->parentWidget(), WindowOf(Form1));
+    QVERIFY(WindowOf(Form2)->windowFlags() & Qt::Dialog);
+    QVERIFY(!(WindowOf(Form3)->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(QApplication::focusWidget(), ProgramFixture::Button("Button2"));
 }
 
@@ -139,7 +139,7 @@ void TestUnit1::controlsAsDesigned()
     QFETCH(QString, text);
 
     program->Create();
-    auto *control = Form1->findChild<QWidget *>(name);
+    auto *control = WindowOf(Form1)->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QString shown;
@@ -166,7 +166,7 @@ void TestUnit1::controlsAsDesigned()
 void TestUnit1::menuCommands()
 {
     program->Create();
-    const QList<QAction *> items = Form1->MainMenu()->actions();
+    const QList<QAction *> items = WindowOf(Form1)->MainMenu()->actions();
     QCOMPARE(items.size(), 3);
     QStringList captions;
     for (QAction *item : items) {
@@ -219,7 +219,7 @@ void TestUnit1::arrowKeysWrapWithinGroupBox()
     QFETCH(QString, to);
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    auto *start = Form1->findChild<QWidget *>(from);
+    auto *start = WindowOf(Form1)->findChild<QWidget *>(from);
     start->setFocus(Qt::TabFocusReason);
     QTest::keyClick(start, Qt::Key(key));
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
@@ -266,12 +266,12 @@ void TestUnit1::altKeysChooseMenuCommands()
     QFETCH(QString, shown);
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    QTest::keyClick(Form1, Qt::Key(key), Qt::AltModifier);
+    QTest::keyClick(WindowOf(Form1), Qt::Key(key), Qt::AltModifier);
     if (shown.isEmpty()) {
         QTRY_VERIFY(program->application->Terminated);
-        QVERIFY(Form1->isVisible()); // stays on the screen until the exit sequence
+        QVERIFY(WindowOf(Form1)->isVisible()); // stays on the screen until the exit sequence
     } else {
-        TForm *dialog = Form1->findChild<TForm *>(shown);
+        QtForm *dialog = WindowOf(Form1)->findChild<QtForm *>(shown);
         QTRY_VERIFY(dialog->isActiveWindow());
         QTest::qWait(20);
         QVERIFY(!program->application->Terminated);
@@ -311,7 +311,7 @@ void TestUnit1::captionKeepsAmpersandAndButtonSize()
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("&Praha"));
     QCOMPARE(ProgramFixture::Button("Button2")->geometry(), QRect(8, 16, 145, 25));
     QCOMPARE(ProgramFixture::Button("Button3")->geometry(), QRect(160, 16, 145, 25));
-    QCOMPARE(Form1->ClientArea()->size(), QSize(322, 169));
+    QCOMPARE(WindowOf(Form1)->ClientArea()->size(), QSize(322, 169));
     // However little of a long name the button shows, the whole name is written.
     QTest::mouseClick(ProgramFixture::Button("Button3"), Qt::LeftButton);
     QCOMPARE(ReadFile("login.cfg"),
@@ -341,7 +341,7 @@ void TestUnit1::serverButtonWritesItsEntry()
     program->Start();
     // The entry is the one loaded at activation, whatever the file holds at the click.
     WriteFile("login.ini", ServerList({ "Changed" }));
-    QTest::mouseClick(Form1->findChild<QPushButton *>(button), Qt::LeftButton);
+    QTest::mouseClick(WindowOf(Form1)->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(ReadFile("login.cfg"), expected);
     QTRY_VERIFY(program->application->Terminated);
     QVERIFY(program->watcher.boxes.isEmpty());
@@ -393,9 +393,9 @@ void TestUnit1::closingWritesNothing()
     WriteFile("login.ini", SampleServerList());
     program->Start();
     if (way == 0)
-        Form1->close();
+        WindowOf(Form1)->close();
     else
-        Form1->findChild<QAction *>("Konec1")->trigger();
+        WindowOf(Form1)->findChild<QAction *>("Konec1")->trigger();
     QVERIFY(!program->application->Terminated); // the quit request waits in the queue
     QTRY_VERIFY(program->application->Terminated);
     QCOMPARE(ReadFile("login.cfg"), QByteArray("<missing>"));
@@ -415,8 +415,8 @@ void TestUnit1::startWithoutServerListShowsOneBox()
     QCOMPARE(box.disabledWindows, QStringList({ "Form1" }));
     for (int entry = 1; entry <= 6; ++entry)
         QCOMPARE(ProgramFixture::Caption(entry), QStringLiteral("Server %1").arg(entry));
-    QVERIFY(Form1->isEnabled());
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QVERIFY(WindowOf(Form1)->isEnabled());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
 
     // The never-loaded entry 1: an empty name, address and port.
     QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
@@ -441,7 +441,7 @@ void TestUnit1::readOnlyClientFileKeepsWindowOpen()
         QTest::qWait(50);
         QVERIFY(program->watcher.boxes.isEmpty());
         QVERIFY(!program->application->Terminated);
-        QVERIFY(Form1->isVisible() && Form1->isEnabled());
+        QVERIFY(WindowOf(Form1)->isVisible() && WindowOf(Form1)->isEnabled());
         QCOMPARE(ReadFile("login.cfg"), old);
     }
     QCOMPARE(ProgramFixture::Caption(4), QStringLiteral("Delta"));
@@ -461,19 +461,19 @@ void TestUnit1::errorBoxDisablesWindowsAndRestoresFocus()
     WriteFile("login.cfg", "");
     QVERIFY(::chmod("login.cfg", 0444) == 0);
     program->Start();
-    ProgramFixture::Activate(Form2);
-    ProgramFixture::Activate(Form1);
+    ProgramFixture::Activate(WindowOf(Form2));
+    ProgramFixture::Activate(WindowOf(Form1));
     edit("QuickPORT")->setFocus();
     ProgramFixture::Button("Button13")->click();
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     QStringList disabled = program->watcher.boxes.first().disabledWindows;
     disabled.sort();
     QCOMPARE(disabled, QStringList({ "Form1", "Form2" }));
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), edit("QuickPORT"));
-    QVERIFY(Form1->isEnabled());
-    QVERIFY(Form2->isEnabled());
-    QVERIFY(Form3->isEnabled()); // hidden, so never disabled, and enabled with its owner
+    QVERIFY(WindowOf(Form1)->isEnabled());
+    QVERIFY(WindowOf(Form2)->isEnabled());
+    QVERIFY(WindowOf(Form3)->isEnabled()); // hidden, so never disabled, and enabled with its owner
 }
 
 void TestUnit1::returnFromDialogReloads_data()
@@ -495,18 +495,18 @@ void TestUnit1::returnFromDialogReloads()
     QCOMPARE(program->application->FocusedWindow, Form1);
 
     WriteFile("login.ini", ServerList({ "New 1", "New 2" }));
-    Form1->findChild<QAction *>(dialog == "Form3" ? "Nastaven1" : "Npovda1")->trigger();
-    TForm *shown = Form1->findChild<TForm *>(dialog);
+    WindowOf(Form1)->findChild<QAction *>(dialog == "Form3" ? "Nastaven1" : "Npovda1")->trigger();
+    QtForm *shown = WindowOf(Form1)->findChild<QtForm *>(dialog);
     QTRY_VERIFY(shown->isActiveWindow());
-    QCOMPARE(program->application->FocusedWindow, shown);
+    QCOMPARE(WindowOf(program->application->FocusedWindow), shown);
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
 
     if (closeIt) {
         shown->close();
         QVERIFY(!shown->isVisible());
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     } else {
-        ProgramFixture::Activate(Form1);
+        ProgramFixture::Activate(WindowOf(Form1));
         QVERIFY(shown->isVisible());
     }
     QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("New 1"));
@@ -526,7 +526,7 @@ void TestUnit1::returnFromOtherWindowDoesNotReload()
     QWidget other;
     other.resize(100, 100);
     ProgramFixture::Activate(&other);
-    ProgramFixture::Activate(Form1);
+    ProgramFixture::Activate(WindowOf(Form1));
     QCOMPARE(program->application->FocusedWindow, Form1);
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
     QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
@@ -551,11 +551,11 @@ void TestUnit1::failedReloadKeepsCaptionsAndEntries()
     WriteFile("login.ini", SampleServerList());
     program->Start();
     QVERIFY(QFile::remove("login.ini"));
-    ProgramFixture::Activate(Form2);
-    Form2->close();
+    ProgramFixture::Activate(WindowOf(Form2));
+    WindowOf(Form2)->close();
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     QCOMPARE(program->watcher.boxes.first().text, QStringLiteral("File not found."));
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(program->watcher.boxes.size(), 1); // no second load after the box
     QCOMPARE(ProgramFixture::Caption(6), QStringLiteral("Zeta"));
@@ -571,17 +571,17 @@ void TestUnit1::dialogsAreMadeOnceAndReused()
     program->Start();
     TForm3 *settings = Form3;
     for (int round = 0; round < 2; ++round) {
-        Form1->findChild<QAction *>("Nastaven1")->trigger();
-        QTRY_VERIFY(Form3->isActiveWindow());
+        WindowOf(Form1)->findChild<QAction *>("Nastaven1")->trigger();
+        QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
         // Chosen again while open behind the main window: to the front and active again.
-        ProgramFixture::Activate(Form1);
-        Form1->findChild<QAction *>("Nastaven1")->trigger();
-        QTRY_VERIFY(Form3->isActiveWindow());
-        Form3->close();
-        QTRY_VERIFY(Form1->isActiveWindow());
+        ProgramFixture::Activate(WindowOf(Form1));
+        WindowOf(Form1)->findChild<QAction *>("Nastaven1")->trigger();
+        QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
+        WindowOf(Form3)->close();
+        QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     }
     QCOMPARE(Form3, settings);
-    QCOMPARE(Form1->findChildren<TForm3 *>().size(), 1);
+    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form3").size(), 1);
     QVERIFY(program->watcher.boxes.isEmpty());
 }
 

@@ -31,8 +31,8 @@ private slots:
 private:
     static void Open()
     {
-        Form1->findChild<QAction *>("Npovda1")->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        WindowOf(Form1)->findChild<QAction *>("Npovda1")->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form2)));
         QTest::qWait(20);
     }
     static QWidget *Control(const char *name) { return ProgramFixture::Find<QWidget>(Form2, name); }
@@ -61,16 +61,16 @@ void TestUnit2::cleanup()
 void TestUnit2::dialogAsDesigned()
 {
     program->Start();
-    QVERIFY(!Form2->isVisible());
+    QVERIFY(!WindowOf(Form2)->isVisible());
     Open();
     VerifyDialogFrame(Form2, QStringLiteral("O programu Tarvelin"), { 166, 184 }, { 351, 89 });
     if (QTest::currentTestFailed())
         return;
 
     // No control takes the focus: the window itself has it, and counts as the focused window.
-    for (QWidget *control : Form2->ClientArea()->findChildren<QWidget *>())
+    for (QWidget *control : WindowOf(Form2)->ClientArea()->findChildren<QWidget *>())
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
-    QCOMPARE(QApplication::focusWidget(), Form2);
+    QCOMPARE(QApplication::focusWidget(), WindowOf(Form2));
     QCOMPARE(program->application->FocusedWindow, Form2);
 }
 
@@ -109,8 +109,9 @@ void TestUnit2::controlsAsDesigned()
     QFETCH(bool, bold);
 
     program->Create();
-    Form2->show(); // the controls are made, and the labels sized, when the dialog first shows
-    auto *control = Form2->findChild<QWidget *>(name);
+    WindowOf(Form2)
+        ->show(); // the controls are made, and the labels sized, when the dialog first shows
+    auto *control = WindowOf(Form2)->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), parent);
     QCOMPARE(control->pos(), position);
@@ -132,8 +133,9 @@ void TestUnit2::controlsAsDesigned()
 void TestUnit2::textsFitTheirPlaces()
 {
     program->Create();
-    Form2->show(); // the controls are made, and the labels sized, when the dialog first shows
-    const QRect client = Form2->ClientArea()->rect();
+    WindowOf(Form2)
+        ->show(); // the controls are made, and the labels sized, when the dialog first shows
+    const QRect client = WindowOf(Form2)->ClientArea()->rect();
     const QRect box = Control("GroupBox1")->geometry();
     for (const char *name : { "Label1", "Label5", "Label6", "Label7", "Label2" }) {
         const QRect label = Control(name)->geometry();
@@ -166,11 +168,11 @@ void TestUnit2::keysDoNothing()
     QFETCH(int, key);
     program->Start();
     Open();
-    QTest::keyClick(Form2, Qt::Key(key));
+    QTest::keyClick(WindowOf(Form2), Qt::Key(key));
     QTest::qWait(20);
-    QVERIFY(Form2->isVisible());
-    QVERIFY(Form2->isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), Form2);
+    QVERIFY(WindowOf(Form2)->isVisible());
+    QVERIFY(WindowOf(Form2)->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), WindowOf(Form2));
     QCOMPARE(program->application->FocusedWindow, Form2);
     QVERIFY(!program->application->Terminated);
     QCOMPARE(ReadFile("login.cfg"), QByteArray("<missing>"));
@@ -180,29 +182,29 @@ void TestUnit2::reopensWhereLeft()
 {
     program->Start();
     Open();
-    Form2->move(400, 300);
-    Form2->close(); // the close box
-    QVERIFY(!Form2->isVisible());
-    QTRY_VERIFY(Form1->isActiveWindow());
+    WindowOf(Form2)->move(400, 300);
+    WindowOf(Form2)->close(); // the close box
+    QVERIFY(!WindowOf(Form2)->isVisible());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     Open();
-    QCOMPARE(Form2->pos(), QPoint(400, 300));
+    QCOMPARE(WindowOf(Form2)->pos(), QPoint(400, 300));
 
     // Chosen again while open behind the main window: the same window, to the front.
-    ProgramFixture::Activate(Form1);
+    ProgramFixture::Activate(WindowOf(Form1));
     Open();
-    QCOMPARE(Form2->pos(), QPoint(400, 300));
-    QCOMPARE(Form1->findChildren<TForm2 *>().size(), 1);
+    QCOMPARE(WindowOf(Form2)->pos(), QPoint(400, 300));
+    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form2").size(), 1);
 }
 
 void TestUnit2::bothDialogsLeaveMainWindowUsable()
 {
     program->Start();
     Open();
-    Form1->findChild<QAction *>("Nastaven1")->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Form3));
-    QVERIFY(Form2->isVisible() && Form3->isVisible());
+    WindowOf(Form1)->findChild<QAction *>("Nastaven1")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form3)));
+    QVERIFY(WindowOf(Form2)->isVisible() && WindowOf(Form3)->isVisible());
 
-    ProgramFixture::Activate(Form1);
+    ProgramFixture::Activate(WindowOf(Form1));
     QTest::mouseClick(ProgramFixture::Button("Button6"), Qt::LeftButton);
     QCOMPARE(ReadFile("login.cfg"),
         QByteArray(";Nastaveni pro server:Epsilon\r\n"

@@ -86,16 +86,16 @@ void TestUnit3::dialogAsDesigned()
 {
     WriteFile("login.ini", SampleServerList());
     program->Start();
-    QVERIFY(!Form3->isVisible());
+    QVERIFY(!WindowOf(Form3)->isVisible());
     OpenSettings();
     VerifyDialogFrame(Form3, QStringLiteral("Nastavení serverů"), { 190, 136 }, { 298, 193 });
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(Form3->ClientArea()->pos(), QPoint(0, 0));
+    QCOMPARE(WindowOf(Form3)->ClientArea()->pos(), QPoint(0, 0));
     QCOMPARE(QApplication::focusWidget(), SettingsField(1));
     QVERIFY(Button("Button1")->isDefault());
     QVERIFY(!Button("Button2")->isDefault());
-    QCOMPARE(Form3->ClientArea()->findChildren<QWidget *>().size(), 29);
+    QCOMPARE(WindowOf(Form3)->ClientArea()->findChildren<QWidget *>().size(), 29);
 }
 
 void TestUnit3::controlsAsDesigned_data()
@@ -129,10 +129,10 @@ void TestUnit3::controlsAsDesigned()
     QFETCH(QString, text);
 
     program->Create();
-    Form3->show(); // the controls are made when the dialog first shows
-    auto *control = Form3->findChild<QWidget *>(name);
+    WindowOf(Form3)->show(); // the controls are made when the dialog first shows
+    auto *control = WindowOf(Form3)->findChild<QWidget *>(name);
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), Form3->ClientArea());
+    QCOMPARE(control->parentWidget(), WindowOf(Form3)->ClientArea());
     QCOMPARE(control->font().pointSizeF(), 8.25); // the window font, 11 pixels at 96 dpi
     if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->text(), text);
@@ -232,7 +232,7 @@ void TestUnit3::keysOnFieldsAndButtons()
     program->Start();
     OpenSettings();
     TypeInto(SettingsField(4), "Typed");
-    auto *control = Form3->findChild<QWidget *>(focus);
+    auto *control = WindowOf(Form3)->findChild<QWidget *>(focus);
     control->setFocus(Qt::OtherFocusReason);
 
     QTest::keyClick(
@@ -241,9 +241,9 @@ void TestUnit3::keysOnFieldsAndButtons()
         { "Alpha", "Typed", "Gamma", "Delta", "Epsilon", "Zeta", "10.0.0.1", "10.0.0.2", "10.0.0.3",
             "10.0.0.4", "10.0.0.5", "10.0.0.6", "2591", "2592", "2593", "2594", "2595", "2596" });
     QCOMPARE(ReadFile("login.ini"), saves ? saved : SampleServerList());
-    QCOMPARE(Form3->isVisible(), !closes);
+    QCOMPARE(WindowOf(Form3)->isVisible(), !closes);
     if (closes)
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     else
         QCOMPARE(QApplication::focusWidget(), control);
     QVERIFY(program->watcher.boxes.isEmpty());
@@ -274,7 +274,7 @@ void TestUnit3::arrowKeysMoveFromButtonsOnly()
     WriteFile("login.ini", SampleServerList());
     program->Start();
     OpenSettings();
-    auto *start = Form3->findChild<QWidget *>(from);
+    auto *start = WindowOf(Form3)->findChild<QWidget *>(from);
     start->setFocus(Qt::MouseFocusReason);
     if (auto *field = qobject_cast<QLineEdit *>(start))
         field->setCursorPosition(0);
@@ -282,7 +282,7 @@ void TestUnit3::arrowKeysMoveFromButtonsOnly()
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     if (auto *field = qobject_cast<QLineEdit *>(start))
         QCOMPARE(field->cursorPosition(), key == Qt::Key_Right ? 1 : 0);
-    QVERIFY(Form3->isVisible());
+    QVERIFY(WindowOf(Form3)->isVisible());
     QCOMPARE(ReadFile("login.ini"), SampleServerList());
 }
 
@@ -345,7 +345,7 @@ void TestUnit3::loadFillsFieldsByMapping()
     // Saved unchanged, the 18 texts come back as 18 lines in the file's own order.
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
     QCOMPARE(ReadFile("login.ini"), saved);
-    QVERIFY(!Form3->isVisible());
+    QVERIFY(!WindowOf(Form3)->isVisible());
 }
 
 void TestUnit3::saveWritesFieldsByMapping_data()
@@ -386,7 +386,7 @@ void TestUnit3::saveWritesFieldsByMapping()
     expected.removeLast();
     expected[line - 1] = bytes + '\r';
     QCOMPARE(lines, expected);
-    QVERIFY(!Form3->isVisible());
+    QVERIFY(!WindowOf(Form3)->isVisible());
 }
 
 void TestUnit3::firstOpeningWithoutServerList()
@@ -403,18 +403,18 @@ void TestUnit3::firstOpeningWithoutServerList()
     QStringList disabled = box.disabledWindows;
     disabled.sort();
     QCOMPARE(disabled, QStringList({ "Form1", "Form3" })); // shown over the open dialog
-    QTRY_VERIFY(Form3->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(program->watcher.boxes.size(), 1); // no second load after the box
     QCOMPARE(SettingsFieldTexts(), InitialSettingsTexts());
     QCOMPARE(QApplication::focusWidget(), SettingsField(1));
-    QVERIFY(Form3->isEnabled());
+    QVERIFY(WindowOf(Form3)->isEnabled());
 
     // "Uložit" creates login.ini with the initial texts; the main window then loads them.
     QTest::keyClick(SettingsField(1), Qt::Key_Return);
     QCOMPARE(ReadFile("login.ini"), InitialServerList());
-    QVERIFY(!Form3->isVisible());
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QVERIFY(!WindowOf(Form3)->isVisible());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QTest::mouseClick(ProgramFixture::Button("Button4"), Qt::LeftButton);
     QCOMPARE(ReadFile("login.cfg"),
         QByteArray(";Nastaveni pro server:Server 3\r\n"
@@ -435,11 +435,11 @@ void TestUnit3::failedSaveKeepsDialogAndFile()
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     QCOMPARE(program->watcher.boxes.first().text, QStringLiteral("File access denied."));
     QCOMPARE(ReadFile("login.ini"), SampleServerList());
-    QTRY_VERIFY(Form3->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(program->watcher.boxes.size(), 1);
     // Coming back from the box is no activation: the typed texts are still there.
-    QVERIFY(Form3->isVisible() && Form3->isEnabled());
+    QVERIFY(WindowOf(Form3)->isVisible() && WindowOf(Form3)->isEnabled());
     QCOMPARE(SettingsField(7)->text(), QStringLiteral("Nový název"));
     QCOMPARE(SettingsField(9)->text(), QString());
     QCOMPARE(SettingsField(8)->text(), QStringLiteral("10.0.0.3"));
@@ -452,7 +452,7 @@ void TestUnit3::failedSaveKeepsDialogAndFile()
                        "10.0.0.3", "10.0.0.4", "10.0.0.5", "10.0.0.6", "2591", "2592", "", "2594",
                        "2595", "2596" })
             .replace("Gamma", "Nov\xfd n\xe1zev"));
-    QVERIFY(!Form3->isVisible());
+    QVERIFY(!WindowOf(Form3)->isVisible());
     QCOMPARE(program->watcher.boxes.size(), 1);
 }
 
@@ -464,8 +464,8 @@ void TestUnit3::savedNamesAppearOnMainWindow()
     TypeInto(SettingsField(4), "Brno");
     TypeInto(SettingsField(16), "Liberec");
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
-    QVERIFY(!Form3->isVisible());
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QVERIFY(!WindowOf(Form3)->isVisible());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QTRY_COMPARE(ProgramFixture::Caption(2), QStringLiteral("Brno"));
     QCOMPARE(ProgramFixture::Caption(6), QStringLiteral("Liberec"));
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
@@ -474,7 +474,7 @@ void TestUnit3::savedNamesAppearOnMainWindow()
     OpenSettings();
     TypeInto(SettingsField(1), "Unsaved");
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QTest::qWait(20);
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
     QTest::mouseClick(ProgramFixture::Button("Button3"), Qt::LeftButton);
@@ -503,23 +503,23 @@ void TestUnit3::returnFromOtherWindowReloads()
 
     switch (way) {
     case 0:
-        ProgramFixture::Activate(Form1);
-        ProgramFixture::Activate(Form3);
+        ProgramFixture::Activate(WindowOf(Form1));
+        ProgramFixture::Activate(WindowOf(Form3));
         break;
     case 1:
-        Form1->findChild<QAction *>("Npovda1")->trigger();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-        ProgramFixture::Activate(Form3);
+        WindowOf(Form1)->findChild<QAction *>("Npovda1")->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form2)));
+        ProgramFixture::Activate(WindowOf(Form3));
         break;
     case 2:
-        ProgramFixture::Activate(Form1);
+        ProgramFixture::Activate(WindowOf(Form1));
         OpenSettings();
         break;
     case 3:
         QTest::mouseClick(Button("Button2"), Qt::LeftButton);
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!WindowOf(Form3)->isVisible());
         QCOMPARE(SettingsField(1)->text(), QStringLiteral("Typed")); // hidden, not reloaded
-        QTRY_VERIFY(Form1->isActiveWindow());
+        QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
         OpenSettings();
         break;
     }
@@ -540,7 +540,7 @@ void TestUnit3::returnFromOtherProgramDoesNotReload()
     QWidget other; // not one of the program's windows, as another program's would be
     other.resize(100, 100);
     ProgramFixture::Activate(&other);
-    ProgramFixture::Activate(Form3);
+    ProgramFixture::Activate(WindowOf(Form3));
     // Focus that moves among the dialog's own controls is no activation either.
     QTest::keyClick(SettingsField(1), Qt::Key_Tab);
     QTest::mouseClick(SettingsField(1), Qt::LeftButton);
@@ -555,13 +555,13 @@ void TestUnit3::failedReloadKeepsTypedTexts()
     OpenSettings();
     TypeInto(SettingsField(2), "typed");
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QVERIFY(QFile::remove("login.ini"));
 
     OpenSettings();
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     QCOMPARE(program->watcher.boxes.first().text, QStringLiteral("File not found."));
-    QTRY_VERIFY(Form3->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
     QTest::qWait(50);
     QCOMPARE(program->watcher.boxes.size(), 1);
     QCOMPARE(SettingsField(2)->text(), QStringLiteral("typed"));
@@ -575,22 +575,22 @@ void TestUnit3::reopensWhereLeftWithItsFocus()
     OpenSettings();
     QCOMPARE(QApplication::focusWidget(), SettingsField(1));
     QTest::mouseClick(SettingsField(8), Qt::LeftButton);
-    Form3->move(320, 240);
-    Form3->close(); // the close box
-    QVERIFY(!Form3->isVisible());
-    QTRY_VERIFY(Form1->isActiveWindow());
+    WindowOf(Form3)->move(320, 240);
+    WindowOf(Form3)->close(); // the close box
+    QVERIFY(!WindowOf(Form3)->isVisible());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
 
     OpenSettings();
-    QCOMPARE(Form3->pos(), QPoint(320, 240));
+    QCOMPARE(WindowOf(Form3)->pos(), QPoint(320, 240));
     QCOMPARE(QApplication::focusWidget(), SettingsField(8));
-    QCOMPARE(Form1->findChildren<TForm3 *>().size(), 1);
+    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form3").size(), 1);
 
     // Zrušit keeps the focus it was given by its click.
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);
-    QTRY_VERIFY(Form1->isActiveWindow());
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     OpenSettings();
     QCOMPARE(QApplication::focusWidget(), Button("Button2"));
-    QCOMPARE(Form3->pos(), QPoint(320, 240));
+    QCOMPARE(WindowOf(Form3)->pos(), QPoint(320, 240));
 }
 
 void TestUnit3::closingActivatesFrontmostOtherWindow()
@@ -598,22 +598,22 @@ void TestUnit3::closingActivatesFrontmostOtherWindow()
     WriteFile("login.ini", SampleServerList());
     program->Start();
     OpenSettings();
-    Form1->findChild<QAction *>("Npovda1")->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
-    ProgramFixture::Activate(Form3);
-    QVERIFY(Form2->isVisible() && Form1->isVisible());
+    WindowOf(Form1)->findChild<QAction *>("Npovda1")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(WindowOf(Form2)));
+    ProgramFixture::Activate(WindowOf(Form3));
+    QVERIFY(WindowOf(Form2)->isVisible() && WindowOf(Form1)->isVisible());
 
     // Both dialogs open at once; the about dialog lies above the main window.
     TypeInto(SettingsField(1), "Saved");
     QTest::mouseClick(Button("Button1"), Qt::LeftButton);
-    QVERIFY(!Form3->isVisible());
-    QTRY_VERIFY(Form2->isActiveWindow());
+    QVERIFY(!WindowOf(Form3)->isVisible());
+    QTRY_VERIFY(WindowOf(Form2)->isActiveWindow());
     QCOMPARE(program->application->FocusedWindow, Form2);
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
 
     // The main window follows at its next activation.
-    Form2->close();
-    QTRY_VERIFY(Form1->isActiveWindow());
+    WindowOf(Form2)->close();
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("Saved"));
     QVERIFY(program->watcher.boxes.isEmpty());
 }

@@ -1,6 +1,7 @@
-#include "ErrorReporting.h"
+#include "ErrorBox.h"
+#include "WindowsText.h"
 
-#include "TApplication.h"
+#include <TApplication.h>
 
 #include <Cp1250.h>
 #include <Exception.h>
@@ -79,7 +80,8 @@ void ReportFailure(std::exception_ptr failure)
 {
     if (QWidget *capture = QWidget::mouseGrabber())
         capture->releaseMouse();
-    const QString title = Application ? Application->Title : QCoreApplication::applicationName();
+    const QString title
+        = Application ? TextOf(Application->Title) : QCoreApplication::applicationName();
     ShowErrorBox(FailureMessage(failure) + QLatin1Char('.'), title);
 }
 

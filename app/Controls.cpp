@@ -1,0 +1,57 @@
+#include "Controls.h"
+
+#include "EventDelivery.h"
+
+TComponent::TComponent(std::string name)
+    : Name(std::move(name))
+{ }
+
+TComponent::~TComponent() = default;
+
+void TComponent::Attach(std::unique_ptr<ControlPeer> madePeer)
+{
+    peer = std::move(madePeer);
+}
+
+void TControl::SetFocus()
+{
+    Peer().SetFocus();
+}
+
+std::string TCaptionControl::Caption() const
+{
+    return Peer().Text();
+}
+
+void TCaptionControl::SetCaption(const std::string &caption)
+{
+    Peer().SetText(caption);
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        Deliver([this] { OnClick(this); });
+}
+
+std::string TEdit::Text() const
+{
+    return Peer().Text();
+}
+
+void TEdit::SetText(const std::string &text)
+{
+    Peer().SetText(text);
+    Modified = false;
+}
+
+std::string TMenuItem::Caption() const
+{
+    return Peer().Text();
+}
+
+void TMenuItem::Click()
+{
+    if (OnClick)
+        Deliver([this] { OnClick(this); });
+}

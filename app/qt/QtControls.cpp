@@ -1,0 +1,123 @@
+#include "QtControls.h"
+
+#include "QtEdit.h"
+#include "WindowsText.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+class ButtonPeer : public QtControl
+{
+public:
+    ButtonPeer(TButton &button, const QString &caption, QWidget *parent)
+        : QtControl(new QPushButton(caption, parent))
+    {
+        auto *pushButton = static_cast<QPushButton *>(widget);
+        pushButton->setAutoDefault(false);
+        QObject::connect(
+            pushButton, &QPushButton::clicked, pushButton, [&button] { button.Click(); });
+    }
+    std::string Text() const override
+    {
+        return BytesOf(static_cast<QPushButton *>(widget)->text());
+    }
+    void SetText(const std::string &text) override
+    {
+        static_cast<QPushButton *>(widget)->setText(TextOf(text));
+    }
+};
+
+class GroupBoxPeer : public QtControl
+{
+public:
+    GroupBoxPeer(const QString &caption, QWidget *parent)
+        : QtControl(new QGroupBox(caption, parent))
+    { }
+    std::string Text() const override { return BytesOf(static_cast<QGroupBox *>(widget)->title()); }
+    void SetText(const std::string &text) override
+    {
+        static_cast<QGroupBox *>(widget)->setTitle(TextOf(text));
+    }
+};
+
+class LabelPeer : public QtControl
+{
+public:
+    LabelPeer(const QString &caption, QWidget *parent)
+        : QtControl(new QLabel(caption, parent))
+    { }
+    std::string Text() const override { return BytesOf(static_cast<QLabel *>(widget)->text()); }
+    void SetText(const std::string &text) override
+    {
+        static_cast<QLabel *>(widget)->setText(TextOf(text));
+    }
+};
+
+class EditPeer : public QtControl
+{
+public:
+    EditPeer(TEdit &edit, const ControlDesign &design, QWidget *parent)
+        : QtControl(new QtEdit(parent))
+    {
+        auto *field = static_cast<QtEdit *>(widget);
+        // Without a limit of its own an edit holds any text; Qt's default would cut it at 32767.
+        field->setMaxLength(
+            design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
+        field->setText(QString::fromUtf8(design.text));
+        QObject::connect(field, &QLineEdit::textEdited, field, [&edit] { edit.Modified = true; });
+    }
+    std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
+    void SetText(const std::string &text) override
+    {
+        static_cast<QtEdit *>(widget)->setText(TextOf(text));
+    }
+};
+
+class MenuItemPeer : public ControlPeer
+{
+public:
+    MenuItemPeer(TMenuItem &item, const MenuItemDesign &design, QMenuBar *menuBar)
+        : action(menuBar->addAction(QString::fromUtf8(design.caption)))
+    {
+        action->setObjectName(QLatin1String(design.name));
+        QObject::connect(action, &QAction::triggered, action, [&item] { item.Click(); });
+    }
+    std::string Text() const override { return BytesOf(action->text()); }
+    void SetText(const std::string &text) override { action->setText(TextOf(text)); }
+    void SetFocus() override { }
+
+private:
+    QAction *const action; // owned by the menu bar
+};
+
+} // namespace
+
+std::unique_ptr<QtControl> MakeQtControl(
+    TComponent &control, const ControlDesign &design, QWidget *parent)
+{
+    const QString text = QString::fromUtf8(design.text);
+    switch (design.kind) {
+    case ControlKind::GroupBox:
+        return std::make_unique<GroupBoxPeer>(text, parent);
+    case ControlKind::PushButton:
+        return std::make_unique<ButtonPeer>(static_cast<TButton &>(control), text, parent);
+    case ControlKind::Edit:
+        return std::make_unique<EditPeer>(static_cast<TEdit &>(control), design, parent);
+    case ControlKind::Label:
+        return std::make_unique<LabelPeer>(text, parent);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<ControlPeer> MakeQtMenuItem(
+    TMenuItem &item, const MenuItemDesign &design, QMenuBar *menuBar)
+{
+    return std::make_unique<MenuItemPeer>(item, design, menuBar);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <Controls.h>
+
+#include <QWidget>
+
+#include <memory>
+
+class QMenuBar;
+
+// A control's peer on Qt Widgets: one widget, owned by its parent widget.
+class QtControl : public ControlPeer
+{
+public:
+    explicit QtControl(QWidget *widget)
+        : widget(widget)
+    { }
+    QWidget *Widget() const { return widget; }
+    void SetFocus() override { widget->setFocus(Qt::OtherFocusReason); }
+
+protected:
+    QWidget *const widget;
+};
+
+// The widget of a design row, with its text; the window gives it its place and font.
+std::unique_ptr<QtControl> MakeQtControl(
+    TComponent &control, const ControlDesign &design, QWidget *parent);
+
+// A command of the menu bar.
+std::unique_ptr<ControlPeer> MakeQtMenuItem(
+    TMenuItem &item, const MenuItemDesign &design, QMenuBar *menuBar);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <TForm.h>
+#include <WindowSystem.h>
+
+#include <QWidget>
+
+class QMenuBar;
+
+// A window's peer on Qt Widgets: a top-level widget whose client area holds the controls, below
+// the menu bar when the window has one. Qt's close requests and activations go to the TForm.
+class QtForm : public QWidget, public FormPeer
+{
+    Q_OBJECT
+
+public:
+    QtForm(TForm &form, const FormDesign &design, QWidget *owner);
+
+    QWidget *ClientArea() const { return clientArea; }
+    QMenuBar *MainMenu();
+    // A length of the design in pixels at 96 dpi, scaled to the screen (see TextHeight).
+    int Scale(int pixels) const;
+
+    std::unique_ptr<ControlPeer> MakeControl(
+        TComponent &control, const ControlDesign &design, ControlPeer *parent) override;
+    std::unique_ptr<ControlPeer> MakeMenuItem(
+        TComponent &item, const MenuItemDesign &design) override;
+    void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
+    void HandleNeeded() override;
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    bool Enabled() const override;
+    bool Active() const override;
+
+    void setVisible(bool visible) override;
+
+protected:
+    bool event(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    TForm &form;
+    QWidget *clientArea;
+    QMenuBar *menuBar = nullptr;
+    int textHeight;
+};
+
+// The widget that shows a window of the program.
+QtForm *WindowOf(const TForm *form);
