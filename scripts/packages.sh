@@ -1,6 +1,12 @@
 # Installs the Debian packages given as arguments that are not installed yet. Quick when they all
-# are; otherwise runs apt-get, as root or through sudo.
+# are; otherwise runs apt-get, as root or through sudo. A first argument --no-install-recommends
+# goes to apt-get.
 install_missing_packages() {
+    local options=()
+    if [ "${1:-}" = --no-install-recommends ]; then
+        options+=("$1")
+        shift
+    fi
     local missing=()
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
@@ -11,7 +17,11 @@ install_missing_packages() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     echo "Installing ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation doctest-dev)
+# The native Windows build, cross-compiled, and Wine to run its tests; installed without the
+# recommended packages, which would bring wine32: the i686 build is only linked, not run.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
+    xvfb openbox xdotool python3)

@@ -82,7 +82,8 @@ NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
     : Component(component)
     , Kind(design.kind)
     , Window(Checked(CreateWindowExW(ClassOf(design.kind).exStyle, ClassOf(design.kind).name,
-          WideOfUtf8(design.text).c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ClassOf(design.kind).style,
+          WideOfUtf8(design.text).c_str(),
+          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ClassOf(design.kind).style,
           (parent ? parent->origin.x : 0) + Fonts().Scale(design.left),
           (parent ? parent->origin.y : 0) + Fonts().Scale(design.top), Fonts().Scale(design.width),
           Fonts().Scale(design.height), form, reinterpret_cast<HMENU>(INT_PTR(id)),

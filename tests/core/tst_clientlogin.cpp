@@ -1,133 +1,100 @@
 #include "ClientLogin.h"
-#include "Exception.h"
+#include "FailureCode.h"
 #include "ScratchFolder.h"
 
-#include <QTest>
-#include <sys/stat.h>
+#include <doctest/doctest.h>
+#include <filesystem>
 
-namespace {
+using Names = std::vector<std::string>;
 
-int WriteFailureCode(const ServerEntry &entry)
+TEST_CASE("writes a saved server")
 {
-    try {
-        WriteClientLogin(entry);
-    } catch (const EInOutError &failure) {
-        return failure.ErrorCode;
+    const struct
+    {
+        const char *name;
+        ServerEntry entry;
+        std::string file;
+    } cases[] = {
+        { "initial texts", { "Server 1", "IP 1", "Port 1" },
+            ";Nastaveni pro server:Server 1\r\nLoginServer=IP 1,Port 1\r\n" },
+        { "empty entry: 39 bytes", {}, ";Nastaveni pro server:\r\nLoginServer=,\r\n" },
+        { "blanks, letters and 8-bit bytes unchanged",
+            { "M\xEC\x9Ao & spol.", " 10.0.0.1 ", "port" },
+            ";Nastaveni pro server:M\xEC\x9Ao & spol.\r\nLoginServer= 10.0.0.1 ,port\r\n" },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            WriteClientLogin(c.entry);
+            CHECK(ReadBytes("login.cfg") == c.file);
+            CHECK(folder.entries() == Names { "login.cfg" });
+        }
     }
-    return 0;
 }
 
-} // namespace
-
-class TestClientLogin : public QObject
+TEST_CASE("writes a quick start")
 {
-    Q_OBJECT
-
-private slots:
-    void writesSavedServer_data();
-    void writesSavedServer();
-    void writesQuickStart_data();
-    void writesQuickStart();
-    void replacesEveryOldLine();
-    void readOnlyFileRaisesCode5AndKeepsIt();
-    void replacesTheFileOfAnyCase();
-    void notARegularFileRaisesCode5();
-};
-
-void TestClientLogin::writesSavedServer_data()
-{
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<QByteArray>("address");
-    QTest::addColumn<QByteArray>("port");
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("initial texts")
-        << QByteArray("Server 1") << QByteArray("IP 1") << QByteArray("Port 1")
-        << QByteArray(";Nastaveni pro server:Server 1\r\nLoginServer=IP 1,Port 1\r\n");
-    QTest::newRow("empty entry: 39 bytes")
-        << QByteArray() << QByteArray() << QByteArray()
-        << QByteArray(";Nastaveni pro server:\r\nLoginServer=,\r\n");
-    QTest::newRow("blanks, letters and 8-bit bytes unchanged")
-        << QByteArray("M\xEC\x9Ao & spol.") << QByteArray(" 10.0.0.1 ") << QByteArray("port")
-        << QByteArray(
-               ";Nastaveni pro server:M\xEC\x9Ao & spol.\r\nLoginServer= 10.0.0.1 ,port\r\n");
+    const struct
+    {
+        const char *name;
+        std::string address, port, file;
+    } cases[] = {
+        { "initial texts", "127.0.0.1", "2593",
+            ";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=127.0.0.1,2593\r\n" },
+        { "both empty", "", "", ";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=,\r\n" },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            WriteClientLogin(c.address, c.port);
+            CHECK(ReadBytes("login.cfg") == c.file);
+        }
+    }
 }
 
-void TestClientLogin::writesSavedServer()
-{
-    QFETCH(QByteArray, name);
-    QFETCH(QByteArray, address);
-    QFETCH(QByteArray, port);
-    QFETCH(QByteArray, file);
-    ScratchFolder folder;
-    WriteClientLogin(ServerEntry { name.toStdString(), address.toStdString(), port.toStdString() });
-    QCOMPARE(ReadBytes("login.cfg"), file);
-    QCOMPARE(folder.entries(), QStringList { "login.cfg" });
-}
-
-void TestClientLogin::writesQuickStart_data()
-{
-    QTest::addColumn<QByteArray>("address");
-    QTest::addColumn<QByteArray>("port");
-    QTest::addColumn<QByteArray>("file");
-    QTest::newRow("initial texts")
-        << QByteArray("127.0.0.1") << QByteArray("2593")
-        << QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=127.0.0.1,2593\r\n");
-    QTest::newRow("both empty") << QByteArray() << QByteArray()
-                                << QByteArray(
-                                       ";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=,\r\n");
-}
-
-void TestClientLogin::writesQuickStart()
-{
-    QFETCH(QByteArray, address);
-    QFETCH(QByteArray, port);
-    QFETCH(QByteArray, file);
-    ScratchFolder folder;
-    WriteClientLogin(address.toStdString(), port.toStdString());
-    QCOMPARE(ReadBytes("login.cfg"), file);
-}
-
-void TestClientLogin::replacesEveryOldLine()
+TEST_CASE("replaces every old line")
 {
     ScratchFolder folder;
     WriteBytes(
         "login.cfg", "; client settings\r\nLoginServer=old,1\r\nAccount=me\r\nMusic=off\r\n");
     WriteClientLogin("1.2.3.4", "5");
-    QCOMPARE(ReadBytes("login.cfg"),
-        QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,5\r\n"));
+    CHECK(ReadBytes("login.cfg")
+        == ";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,5\r\n");
 }
 
-void TestClientLogin::readOnlyFileRaisesCode5AndKeepsIt()
+TEST_CASE("a read-only file raises code 5 and keeps it")
 {
+    using std::filesystem::perm_options;
+    using std::filesystem::perms;
     ScratchFolder folder;
     WriteBytes("login.cfg", "LoginServer=old,1\r\n");
-    QCOMPARE(::chmod("login.cfg", 0444), 0);
-    QCOMPARE(WriteFailureCode(ServerEntry { "a", "b", "c" }), 5);
-    QCOMPARE(ReadBytes("login.cfg"), QByteArray("LoginServer=old,1\r\n"));
-    QCOMPARE(folder.entries(), QStringList { "login.cfg" });
+    std::filesystem::permissions("login.cfg",
+        perms::owner_write | perms::group_write | perms::others_write, perm_options::remove);
+    CHECK(FailureCode([] { WriteClientLogin(ServerEntry { "a", "b", "c" }); }) == 5);
+    CHECK(ReadBytes("login.cfg") == "LoginServer=old,1\r\n");
+    CHECK(folder.entries() == Names { "login.cfg" });
 
-    QCOMPARE(::chmod("login.cfg", 0644), 0);
-    QCOMPARE(WriteFailureCode(ServerEntry { "a", "b", "c" }), 0);
-    QCOMPARE(ReadBytes("login.cfg"), QByteArray(";Nastaveni pro server:a\r\nLoginServer=b,c\r\n"));
+    std::filesystem::permissions("login.cfg", perms::owner_write, perm_options::add);
+    CHECK(FailureCode([] { WriteClientLogin(ServerEntry { "a", "b", "c" }); }) == 0);
+    CHECK(ReadBytes("login.cfg") == ";Nastaveni pro server:a\r\nLoginServer=b,c\r\n");
 }
 
-void TestClientLogin::replacesTheFileOfAnyCase()
+TEST_CASE("replaces the file of any case")
 {
     ScratchFolder folder;
     WriteBytes("Login.cfg", "from the installer\r\n");
     WriteClientLogin("h", "1");
-    QCOMPARE(folder.entries(), QStringList { "Login.cfg" });
-    QCOMPARE(ReadBytes("Login.cfg"),
-        QByteArray(";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=h,1\r\n"));
+    CHECK(folder.entries() == Names { "Login.cfg" });
+    CHECK(ReadBytes("Login.cfg") == ";Zad\xE1no quick startem z Tarvelin\r\nLoginServer=h,1\r\n");
 }
 
-void TestClientLogin::notARegularFileRaisesCode5()
+TEST_CASE("a directory of the name raises code 5")
 {
     ScratchFolder folder;
-    QCOMPARE(::mkfifo("login.cfg", 0644), 0);
-    QCOMPARE(WriteFailureCode(ServerEntry {}), 5);
-    QVERIFY(QFileInfo("login.cfg").exists() && !QFileInfo("login.cfg").isFile());
+    std::filesystem::create_directory("login.cfg");
+    CHECK(FailureCode([] { WriteClientLogin(ServerEntry {}); }) == 5);
+    CHECK(std::filesystem::is_directory("login.cfg"));
+    CHECK(folder.entries() == Names { "login.cfg" });
 }
-
-QTEST_GUILESS_MAIN(TestClientLogin)
-#include "tst_clientlogin.moc"

@@ -1,98 +1,94 @@
 #include "Cp1250.h"
 
-#include <QTest>
+#include <doctest/doctest.h>
+#include <string>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 namespace {
 
-const QByteArray UndefinedBytes("\x81\x83\x88\x90\x98", 5);
+const std::string UndefinedBytes("\x81\x83\x88\x90\x98", 5);
 
-QByteArray AllBytes()
+std::string AllBytes()
 {
-    QByteArray bytes(256, '\0');
+    std::string bytes(256, '\0');
     for (int b = 0; b < 256; ++b)
         bytes[b] = char(b);
     return bytes;
 }
 
-// The C library's own converter, as an independent reference. Returns 0 for an undefined byte.
+// The system's own converter, as an independent reference. Returns 0 for an undefined byte.
 char16_t SystemDecode(unsigned char byte)
 {
+    const char in[1] = { char(byte) };
+#ifdef _WIN32
+    wchar_t out[2] = {};
+    const int count = ::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, in, 1, out, 2);
+    return count == 1 ? char16_t(out[0]) : u'\0';
+#else
     iconv_t converter = iconv_open("UTF-16LE", "CP1250");
-    if (converter == iconv_t(-1))
-        qFatal("the C library has no CP1250 converter");
-    char in[1] = { char(byte) };
+    REQUIRE_MESSAGE(converter != iconv_t(-1), "the C library has no CP1250 converter");
     unsigned char out[4] = {};
-    char *inPtr = in;
+    char *inPtr = const_cast<char *>(in);
     char *outPtr = reinterpret_cast<char *>(out);
     size_t inLeft = 1, outLeft = sizeof out;
     const size_t result = iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv_close(converter);
     return result == size_t(-1) ? u'\0' : char16_t(out[0] | out[1] << 8);
+#endif
 }
 
 } // namespace
 
-class TestCp1250 : public QObject
+TEST_CASE("decodes like the system's converter")
 {
-    Q_OBJECT
-
-private slots:
-    void decodesLikeTheSystemConverter();
-    void undefinedBytesBecomeC1CodePoints();
-    void everyByteSurvivesARoundTrip();
-    void encodes_data();
-    void encodes();
-};
-
-void TestCp1250::decodesLikeTheSystemConverter()
-{
-    const std::u16string text = DecodeCp1250(AllBytes().toStdString());
-    QCOMPARE(text.size(), size_t(256));
+    const std::u16string text = DecodeCp1250(AllBytes());
+    REQUIRE(text.size() == 256);
     for (int b = 0; b < 256; ++b) {
-        if (UndefinedBytes.contains(char(b)))
+        if (UndefinedBytes.find(char(b)) != std::string::npos)
             continue;
-        QVERIFY2(text[b] == SystemDecode(b), qPrintable(QString::number(b, 16)));
+        CAPTURE(b);
+        CHECK(int(text[b]) == int(SystemDecode(b)));
     }
 }
 
-void TestCp1250::undefinedBytesBecomeC1CodePoints()
+TEST_CASE("undefined bytes become C1 code points")
 {
     for (const char byte : UndefinedBytes) {
+        CAPTURE(int(static_cast<unsigned char>(byte)));
         const std::u16string text = DecodeCp1250(std::string(1, byte));
-        QCOMPARE(int(text.at(0)), int(static_cast<unsigned char>(byte)));
-        QCOMPARE(EncodeCp1250(text), std::string(1, byte));
+        CHECK(int(text.at(0)) == int(static_cast<unsigned char>(byte)));
+        CHECK(EncodeCp1250(text) == std::string(1, byte));
     }
 }
 
-void TestCp1250::everyByteSurvivesARoundTrip()
+TEST_CASE("every byte survives a round trip")
 {
-    const std::string bytes = AllBytes().toStdString();
-    QCOMPARE(EncodeCp1250(DecodeCp1250(bytes)), bytes);
+    const std::string bytes = AllBytes();
+    CHECK(EncodeCp1250(DecodeCp1250(bytes)) == bytes);
 }
 
-void TestCp1250::encodes_data()
+TEST_CASE("encodes")
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("ASCII and NUL") << QString::fromUtf8("a\0Z&", 4) << QByteArray("a\0Z&", 4);
-    QTest::newRow("Czech letters")
-        << QStringLiteral("Zadáno řž ŘŽ ů") << QByteArray("Zad\xE1no \xF8\x9E \xD8\x8E \xF9");
-    QTest::newRow("euro and quotes") << QStringLiteral("€„“") << QByteArray("\x80\x84\x93");
-    QTest::newRow("C1 code point not among the undefined bytes")
-        << QString(QChar(0x80)) << QByteArray("?");
-    QTest::newRow("outside the code page") << QStringLiteral("日ñ") << QByteArray("??");
-    QTest::newRow("character outside the BMP is one question mark")
-        << QStringLiteral("a😀b") << QByteArray("a?b");
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + "x" << QByteArray("?x");
+    const struct
+    {
+        const char *name;
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        { "ASCII and NUL", std::u16string(u"a\0Z&", 4), std::string("a\0Z&", 4) },
+        { "Czech letters", u"Zadáno řž ŘŽ ů", "Zad\xE1no \xF8\x9E \xD8\x8E \xF9" },
+        { "euro and quotes", u"€„“", "\x80\x84\x93" },
+        { "C1 code point not among the undefined bytes", u"\u0080", "?" },
+        { "outside the code page", u"日ñ", "??" },
+        { "character outside the BMP is one question mark", u"a😀b", "a?b" },
+        { "lone surrogate", std::u16string { char16_t(0xD800), u'x' }, "?x" },
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.name);
+        CHECK(EncodeCp1250(c.text) == c.bytes);
+    }
 }
-
-void TestCp1250::encodes()
-{
-    QFETCH(QString, text);
-    QFETCH(QByteArray, bytes);
-    QCOMPARE(QByteArray::fromStdString(EncodeCp1250(text.toStdU16String())), bytes);
-}
-
-QTEST_GUILESS_MAIN(TestCp1250)
-#include "tst_cp1250.moc"

@@ -1,17 +1,16 @@
 #include "ClientLogin.h"
 #include "Exception.h"
 #include "FaultInjection.h"
+#include "HostErrors.h"
 #include "IoError.h"
-#include "PosixFileSteps.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 
-#include <QTest>
-#include <cerrno>
+#include <doctest/doctest.h>
 #include <functional>
+#include <new>
 
 using FaultInjection::Step;
-Q_DECLARE_METATYPE(FaultInjection::Step)
 
 namespace {
 
@@ -39,62 +38,48 @@ EInOutError FailureOf(const std::function<void()> &operation, Step step, int err
 
 } // namespace
 
-class TestFileFaults : public QObject
+TEST_CASE("a failed load leaves the table untouched")
 {
-    Q_OBJECT
+    const struct
+    {
+        const char *name;
+        Step step;
+        int occurrence;
+        int error;
+        int code;
+    } cases[] = {
+        { "open", Step::Open, 1, HostError::TooManyOpenFiles, 4 },
+        { "first read", Step::Read, 1, HostError::DeviceError, CodeOf(HostError::DeviceError) },
+        { "a later read", Step::Read, 3, HostError::AccessDenied, 5 },
+        { "close", Step::Close, 1, HostError::DeviceError, CodeOf(HostError::DeviceError) },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            // A first line longer than the first reads, so that a later read happens mid-table.
+            ServerTable onDisk = TableNamed("new ");
+            onDisk.Entry(1).name = std::string(100000, 'n');
+            SaveServerTable(onDisk);
 
-private slots:
-    void failedLoadLeavesTheTableUntouched_data();
-    void failedLoadLeavesTheTableUntouched();
-    void failedReplacementKeepsTheOldFile_data();
-    void failedReplacementKeepsTheOldFile();
-    void runningOutOfMemoryLosesNothing_data();
-    void runningOutOfMemoryLosesNothing();
-};
+            const ServerTable before = TableNamed("old ");
+            ServerTable table = before;
+            const EInOutError failure
+                = FailureOf([&] { LoadServerTable(table); }, c.step, c.error, c.occurrence);
+            CHECK(failure.ErrorCode == c.code);
+            CHECK(failure.Message == IoErrorMessage(c.code));
+            CHECK(PendingIoCode() == 0);
+            CHECK(table == before);
 
-void TestFileFaults::failedLoadLeavesTheTableUntouched_data()
-{
-    QTest::addColumn<Step>("step");
-    QTest::addColumn<int>("occurrence");
-    QTest::addColumn<int>("error");
-    QTest::addColumn<int>("code");
-    QTest::newRow("open") << Step::Open << 1 << EMFILE << 4;
-    QTest::newRow("first read") << Step::Read << 1 << EIO << IoCodeFromErrno(EIO);
-    QTest::newRow("a later read") << Step::Read << 3 << EACCES << 5;
-    QTest::newRow("close") << Step::Close << 1 << EIO << IoCodeFromErrno(EIO);
+            // The failed load released the file: the next one reads it.
+            LoadServerTable(table);
+            CHECK(table == onDisk);
+        }
+    }
 }
 
-void TestFileFaults::failedLoadLeavesTheTableUntouched()
+TEST_CASE("a failed replacement keeps the old file")
 {
-    QFETCH(Step, step);
-    QFETCH(int, occurrence);
-    QFETCH(int, error);
-    QFETCH(int, code);
-    ScratchFolder folder;
-    // A first line longer than the first reads, so that a later read happens mid-table.
-    ServerTable onDisk = TableNamed("new ");
-    onDisk.Entry(1).name = std::string(100000, 'n');
-    SaveServerTable(onDisk);
-
-    const ServerTable before = TableNamed("old ");
-    ServerTable table = before;
-    const EInOutError failure = FailureOf([&] { LoadServerTable(table); }, step, error, occurrence);
-    QCOMPARE(failure.ErrorCode, code);
-    QCOMPARE(failure.Message, IoErrorMessage(code));
-    QCOMPARE(PendingIoCode(), 0);
-    QVERIFY(table == before);
-
-    // The failed load released the file: the next one reads it.
-    LoadServerTable(table);
-    QVERIFY(table == onDisk);
-}
-
-void TestFileFaults::failedReplacementKeepsTheOldFile_data()
-{
-    QTest::addColumn<QString>("file");
-    QTest::addColumn<Step>("step");
-    QTest::addColumn<int>("error");
-    QTest::addColumn<int>("code");
     const struct
     {
         const char *name;
@@ -102,73 +87,75 @@ void TestFileFaults::failedReplacementKeepsTheOldFile_data()
         int error;
         int code;
     } steps[] = {
-        { "open", Step::Open, EMFILE, 4 },
-        { "write", Step::Write, ENOSPC, 101 },
-        { "fsync", Step::Fsync, EIO, IoCodeFromErrno(EIO) },
-        { "close", Step::Close, EDQUOT, 101 },
-        { "rename", Step::Rename, EXDEV, IoCodeFromErrno(EXDEV) },
+        { "open", Step::Open, HostError::TooManyOpenFiles, 4 },
+        { "write", Step::Write, HostError::DiskFull, DiskFullCode },
+        { "flush", Step::Fsync, HostError::DeviceError, CodeOf(HostError::DeviceError) },
+        { "close", Step::Close, HostError::SpaceExhausted, SpaceExhaustedCode },
+        { "rename", Step::Rename, HostError::NotSameDevice, CodeOf(HostError::NotSameDevice) },
     };
-    for (const QString file : { "login.ini", "login.cfg" }) {
-        for (const auto &s : steps)
-            QTest::addRow("%s at %s", qPrintable(file), s.name)
-                << file << s.step << s.error << s.code;
+    const struct
+    {
+        std::string name;
+        std::function<void()> replace;
+    } files[] = {
+        { "login.ini", [] { SaveServerTable(TableNamed("new ")); } },
+        { "login.cfg",
+            [] {
+                WriteClientLogin(ServerEntry { "n", "a", "p" });
+            } },
+    };
+    for (const auto &file : files) {
+        for (const auto &s : steps) {
+            SUBCASE((file.name + " at " + s.name).c_str())
+            {
+                ScratchFolder folder;
+                const std::string old("the old content\r\nstays\r\n");
+                WriteBytes(file.name, old);
+
+                const EInOutError failure = FailureOf(file.replace, s.step, s.error, 1);
+                CHECK(failure.ErrorCode == s.code);
+                CHECK(failure.Message == IoErrorMessage(s.code));
+                CHECK(PendingIoCode() == 0);
+                CHECK(ReadBytes(file.name) == old);
+                CHECK(folder.entries() == std::vector { file.name });
+
+                file.replace();
+                CHECK(ReadBytes(file.name) != old);
+                CHECK(folder.entries() == std::vector { file.name });
+            }
+        }
     }
 }
 
-void TestFileFaults::failedReplacementKeepsTheOldFile()
+TEST_CASE("running out of memory loses nothing")
 {
-    QFETCH(QString, file);
-    QFETCH(Step, step);
-    QFETCH(int, error);
-    QFETCH(int, code);
-    ScratchFolder folder;
-    const QByteArray old("the old content\r\nstays\r\n");
-    WriteBytes(file, old);
-    const std::function<void()> replace = file == "login.ini"
-        ? std::function<void()>([] { SaveServerTable(TableNamed("new ")); })
-        : std::function<void()>([] {
-              WriteClientLogin(ServerEntry { "n", "a", "p" });
-          });
+    const struct
+    {
+        const char *name;
+        Step step;
+    } cases[] = {
+        { "load at a read", Step::Read },
+        { "save at the write", Step::Write },
+        { "save at the rename", Step::Rename },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            const ServerTable onDisk = TableNamed("disk ");
+            SaveServerTable(onDisk);
+            const std::string bytes = ReadBytes("login.ini");
+            const ServerTable before = TableNamed("memory ");
 
-    const EInOutError failure = FailureOf(replace, step, error, 1);
-    QCOMPARE(failure.ErrorCode, code);
-    QCOMPARE(failure.Message, IoErrorMessage(code));
-    QCOMPARE(PendingIoCode(), 0);
-    QCOMPARE(ReadBytes(file), old);
-    QCOMPARE(folder.entries(), QStringList { file });
-
-    replace();
-    QVERIFY(ReadBytes(file) != old);
-    QCOMPARE(folder.entries(), QStringList { file });
+            ServerTable table = before;
+            FaultInjection::ArmOutOfMemory(c.step);
+            CHECK_THROWS_AS(c.step == Step::Read ? LoadServerTable(table) : SaveServerTable(table),
+                std::bad_alloc);
+            FaultInjection::Disarm();
+            CHECK(table == before);
+            CHECK(ReadBytes("login.ini") == bytes);
+            CHECK(folder.entries() == std::vector<std::string> { "login.ini" });
+            CHECK(PendingIoCode() == 0);
+        }
+    }
 }
-
-void TestFileFaults::runningOutOfMemoryLosesNothing_data()
-{
-    QTest::addColumn<Step>("step");
-    QTest::newRow("load at a read") << Step::Read;
-    QTest::newRow("save at the write") << Step::Write;
-    QTest::newRow("save at the rename") << Step::Rename;
-}
-
-void TestFileFaults::runningOutOfMemoryLosesNothing()
-{
-    QFETCH(Step, step);
-    ScratchFolder folder;
-    const ServerTable onDisk = TableNamed("disk ");
-    SaveServerTable(onDisk);
-    const QByteArray bytes = ReadBytes("login.ini");
-    const ServerTable before = TableNamed("memory ");
-
-    ServerTable table = before;
-    FaultInjection::ArmOutOfMemory(step);
-    QVERIFY_THROWS_EXCEPTION(
-        std::bad_alloc, step == Step::Read ? LoadServerTable(table) : SaveServerTable(table));
-    FaultInjection::Disarm();
-    QVERIFY(table == before);
-    QCOMPARE(ReadBytes("login.ini"), bytes);
-    QCOMPARE(folder.entries(), QStringList { "login.ini" });
-    QCOMPARE(PendingIoCode(), 0);
-}
-
-QTEST_GUILESS_MAIN(TestFileFaults)
-#include "tst_filefaults.moc"

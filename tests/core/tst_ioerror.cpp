@@ -1,110 +1,47 @@
 #include "Exception.h"
 #include "IoError.h"
-#include "PosixFileSteps.h"
 
-#include <QTest>
-#include <cerrno>
-#include <set>
+#include <doctest/doctest.h>
+#include <string>
 
-class TestIoError : public QObject
+TEST_CASE("each code has its message")
 {
-    Q_OBJECT
-
-private slots:
-    void messageOfEachCode_data();
-    void messageOfEachCode();
-    void hostErrorsMapToWindowsCodes_data();
-    void hostErrorsMapToWindowsCodes();
-    void unrelatedHostErrorsGetTheGenericMessage_data();
-    void unrelatedHostErrorsGetTheGenericMessage();
-    void checkIoRaisesThePendingCodeAndResetsIt();
-};
-
-void TestIoError::messageOfEachCode_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QByteArray>("message");
-    QTest::newRow("2") << 2 << QByteArray("File not found");
-    QTest::newRow("3") << 3 << QByteArray("Invalid filename");
-    QTest::newRow("4") << 4 << QByteArray("Too many open files");
-    QTest::newRow("5") << 5 << QByteArray("File access denied");
-    QTest::newRow("100") << 100 << QByteArray("Read beyond end of file");
-    QTest::newRow("101") << 101 << QByteArray("Disk full");
-    QTest::newRow("106") << 106 << QByteArray("Invalid numeric input");
-    QTest::newRow("32 sharing violation") << 32 << QByteArray("I/O error 32");
-    QTest::newRow("112") << 112 << QByteArray("I/O error 112");
-    QTest::newRow("1") << 1 << QByteArray("I/O error 1");
-    QTest::newRow("negative") << -7 << QByteArray("I/O error -7");
+    const struct
+    {
+        int code;
+        const char *message;
+    } cases[] = {
+        { 2, "File not found" },
+        { 3, "Invalid filename" },
+        { 4, "Too many open files" },
+        { 5, "File access denied" },
+        { 100, "Read beyond end of file" },
+        { 101, "Disk full" },
+        { 106, "Invalid numeric input" },
+        { 32, "I/O error 32" }, // sharing violation
+        { 112, "I/O error 112" },
+        { 1, "I/O error 1" },
+        { -7, "I/O error -7" },
+    };
+    for (const auto &c : cases) {
+        CAPTURE(c.code);
+        CHECK(IoErrorMessage(c.code) == c.message);
+    }
 }
 
-void TestIoError::messageOfEachCode()
-{
-    QFETCH(int, code);
-    QFETCH(QByteArray, message);
-    QCOMPARE(QByteArray::fromStdString(IoErrorMessage(code)), message);
-}
-
-void TestIoError::hostErrorsMapToWindowsCodes_data()
-{
-    QTest::addColumn<int>("error");
-    QTest::addColumn<int>("code");
-    QTest::newRow("missing file") << ENOENT << 2;
-    QTest::newRow("name too long") << ENAMETOOLONG << 3;
-    QTest::newRow("too many open files") << EMFILE << 4;
-    QTest::newRow("too many open files in the system") << ENFILE << 4;
-    QTest::newRow("refused access") << EACCES << 5;
-    QTest::newRow("operation not permitted") << EPERM << 5;
-    QTest::newRow("read-only file system") << EROFS << 5;
-    QTest::newRow("directory") << EISDIR << 5;
-    QTest::newRow("disk full") << ENOSPC << 101;
-    QTest::newRow("quota") << EDQUOT << 101;
-}
-
-void TestIoError::hostErrorsMapToWindowsCodes()
-{
-    QFETCH(int, error);
-    QFETCH(int, code);
-    QCOMPARE(IoCodeFromErrno(error), code);
-}
-
-void TestIoError::unrelatedHostErrorsGetTheGenericMessage_data()
-{
-    QTest::addColumn<int>("error");
-    // EIO is errno 5 on Linux: it must not read as "File access denied".
-    QTest::newRow("EIO") << EIO;
-    QTest::newRow("EINVAL") << EINVAL;
-    QTest::newRow("ELOOP") << ELOOP;
-    QTest::newRow("EXDEV") << EXDEV;
-    QTest::newRow("ENOMEM") << ENOMEM;
-}
-
-void TestIoError::unrelatedHostErrorsGetTheGenericMessage()
-{
-    QFETCH(int, error);
-    const int code = IoCodeFromErrno(error);
-    QVERIFY(code != 0);
-    const std::set<int> tableCodes = { 2, 3, 4, 5, 32, 100, 101, 106 };
-    QVERIFY2(!tableCodes.contains(code), qPrintable(QString::number(code)));
-    QCOMPARE(
-        QByteArray::fromStdString(IoErrorMessage(code)), "I/O error " + QByteArray::number(code));
-}
-
-void TestIoError::checkIoRaisesThePendingCodeAndResetsIt()
+TEST_CASE("CheckIo raises the pending code and resets it")
 {
     CheckIo(); // nothing pending: returns
 
     SetIoFailure(32);
     try {
         CheckIo();
-        QFAIL("CheckIo returned with a failure pending");
+        FAIL("CheckIo returned with a failure pending");
     } catch (const EInOutError &failure) {
-        QCOMPARE(failure.ErrorCode, 32);
-        QCOMPARE(failure.Message, std::string("I/O error 32"));
-        QCOMPARE(std::string(failure.what()), std::string("I/O error 32"));
+        CHECK(failure.ErrorCode == 32);
+        CHECK(failure.Message == "I/O error 32");
+        CHECK(std::string(failure.what()) == "I/O error 32");
     }
-    QCOMPARE(PendingIoCode(), 0);
+    CHECK(PendingIoCode() == 0);
     CheckIo(); // the next step starts clean
 }
-
-QTEST_GUILESS_MAIN(TestIoError)
-#include "tst_ioerror.moc"

@@ -25,7 +25,12 @@ std::optional<std::pair<int, int>> LoadedTableOrigin()
 
 QStringList TemporaryFiles(const ScratchFolder &folder)
 {
-    return folder.entries().filter(".login.ini.tarvelin-");
+    QStringList temporaries;
+    for (const std::string &name : folder.entries()) {
+        if (name.starts_with(".login.ini.tarvelin-"))
+            temporaries += QString::fromStdString(name);
+    }
+    return temporaries;
 }
 
 } // namespace
@@ -66,8 +71,9 @@ void TestSaveUnderLoad::killedSavesLeaveAWholeTable()
     QVERIFY(killedMidSave > 0);
     SaveServerTable(GeneratedTable(0, 1));
     QCOMPARE(LoadedTableOrigin(), std::make_pair(0, 1));
-    QCOMPARE(folder.entries(), (QStringList { ".login.ini.backup", "login.ini", "notes.txt" }));
-    QCOMPARE(ReadBytes("notes.txt"), QByteArray("the user's own file"));
+    QVERIFY(folder.entries()
+        == (std::vector<std::string> { ".login.ini.backup", "login.ini", "notes.txt" }));
+    QCOMPARE(ReadBytes("notes.txt"), std::string("the user's own file"));
 }
 
 void TestSaveUnderLoad::concurrentSavesNeverMix()
@@ -98,7 +104,7 @@ void TestSaveUnderLoad::concurrentSavesNeverMix()
     const auto [writer, generation] = *origin;
     QCOMPARE(generation, saves);
     QVERIFY(writer >= 1 && writer <= writers);
-    QCOMPARE(folder.entries(), QStringList { "login.ini" });
+    QVERIFY(folder.entries() == std::vector<std::string> { "login.ini" });
     qInfo("%d loads during %d concurrent saves", loads, writers * saves);
 }
 

@@ -30,7 +30,7 @@ if [ -n "$windows" ]; then
     export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
-    wineserver -p
+    wineserver -p >/dev/null 2>&1 </dev/null
     wine cmd /c exit >/dev/null 2>&1 </dev/null
 fi
 

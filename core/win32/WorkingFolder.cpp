@@ -1,0 +1,8 @@
+#include "WorkingFolder.h"
+
+std::string ResolveFileName(const std::string &name)
+{
+    // Windows matches file names ignoring case itself, so the name already reaches the file the
+    // game client reads, whatever the case of its letters.
+    return name;
+}
