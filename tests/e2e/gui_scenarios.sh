@@ -222,6 +222,12 @@ if [ -n "$windows" ]; then
     wine wineboot --end-session >/dev/null 2>&1 </dev/null
     ends_with "$work/8" 0
     [ ! -e "$work/8/login.cfg" ] || fail "$scenario: login.cfg was written"
+
+    scenario="a window the system refuses at start-up ends the program with code 1"
+    mkdir "$work/9"
+    code=0
+    (cd "$work/9" && DISPLAY= wine "$program" >/dev/null 2>&1 </dev/null) || code=$?
+    [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
 fi
 
 echo "$name: passed"
