@@ -68,14 +68,19 @@ unsigned ModuleOffset(const void *where)
     return unsigned(static_cast<const char *>(where) - reinterpret_cast<const char *>(module));
 }
 
-BOOL CALLBACK DisableOwnedWindow(HWND window, LPARAM disabled)
+// Disables the program's windows that are shown and enabled; gives them. Found without a callback
+// of the system's, through which no failure could travel.
+std::vector<HWND> DisableWindows()
 {
-    if (GetWindow(window, GW_OWNER) == ApplicationWindow() && IsWindowVisible(window)
-        && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        reinterpret_cast<std::vector<HWND> *>(disabled)->push_back(window);
+    std::vector<HWND> disabled;
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, nullptr, nullptr));) {
+        if (GetWindow(window, GW_OWNER) == ApplicationWindow() && IsWindowVisible(window)
+            && IsWindowEnabled(window))
+            disabled.push_back(window);
     }
-    return TRUE;
+    for (const HWND window : disabled)
+        EnableWindow(window, FALSE);
+    return disabled;
 }
 
 // The modal error box: stop icon and one OK button, owned by the hidden window. The program's
@@ -84,8 +89,7 @@ BOOL CALLBACK DisableOwnedWindow(HWND window, LPARAM disabled)
 void ShowErrorBox(const std::wstring &text, const std::wstring &title)
 {
     const HWND active = GetActiveWindow();
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), DisableOwnedWindow, LPARAM(&disabled));
+    const std::vector<HWND> disabled = DisableWindows();
     MessageBoxW(ApplicationWindow(), text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
     for (const HWND window : disabled) {
         if (IsWindow(window))
