@@ -130,13 +130,13 @@ key Left Left Down Return
 ends_with "$work/2a" 0
 holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
 
-scenario="quick start with typed texts; Enter in a field and Esc do nothing"
+scenario="quick start with typed texts; an Alt chord, Enter in a field and Esc type nothing"
 start "$work/3"
 printf "$SERVERS" >"$work/3/login.ini"
 main=$(window Tarvelin)
 key Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 60 '192.168.1.9'
-key Tab
+key alt+x Tab
 xdotool type --delay 60 '2600'
 key Return Escape
 running "$work/3"
