@@ -75,23 +75,31 @@ LRESULT CALLBACK EditProc(
     return result;
 }
 
+POINT OriginOf(const ControlDesign &design, const NativeControl *parent)
+{
+    const POINT parentOrigin = parent ? parent->Origin : POINT {};
+    return { parentOrigin.x + Fonts().Scale(design.left),
+        parentOrigin.y + Fonts().Scale(design.top) };
+}
+
+HWND MakeWindow(const ControlDesign &design, POINT origin, HWND form, int id)
+{
+    const NativeClass native = ClassOf(design.kind);
+    return Checked(CreateWindowExW(native.exStyle, native.name, WideOfUtf8(design.text).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | native.style, origin.x, origin.y,
+        Fonts().Scale(design.width), Fonts().Scale(design.height), form,
+        reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr));
+}
+
 } // namespace
 
 NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
     const NativeControl *parent, HWND form, int id)
     : Component(component)
     , Kind(design.kind)
-    , Window(Checked(CreateWindowExW(ClassOf(design.kind).exStyle, ClassOf(design.kind).name,
-          WideOfUtf8(design.text).c_str(),
-          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ClassOf(design.kind).style,
-          (parent ? parent->origin.x : 0) + Fonts().Scale(design.left),
-          (parent ? parent->origin.y : 0) + Fonts().Scale(design.top), Fonts().Scale(design.width),
-          Fonts().Scale(design.height), form, reinterpret_cast<HMENU>(INT_PTR(id)),
-          GetModuleHandleW(nullptr), nullptr)))
     , Parent(parent)
-    , Id(id)
-    , origin { (parent ? parent->origin.x : 0) + Fonts().Scale(design.left),
-        (parent ? parent->origin.y : 0) + Fonts().Scale(design.top) }
+    , Origin(OriginOf(design, parent))
+    , Window(MakeWindow(design, Origin, form, id))
 {
     SendMessageW(Window, WM_SETFONT, WPARAM(Fonts().Font(design.font)), FALSE);
     if (Kind == ControlKind::Edit) {

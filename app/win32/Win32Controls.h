@@ -25,14 +25,12 @@ public:
 
     TComponent &Component;
     const ControlKind Kind;
-    const HWND Window;
     const NativeControl *const Parent;
-    const int Id;
+    const POINT Origin; // the top-left corner on the form, in screen pixels
+    const HWND Window;
 
 private:
     void FitToText();
-
-    POINT origin; // top-left corner on the form, in screen pixels
 };
 
 // A command of a form's menu bar.

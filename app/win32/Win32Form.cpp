@@ -244,9 +244,9 @@ void Win32Form::Command(WPARAM wParam, LPARAM lParam)
 
 // Labels and group boxes in the window font show the window-text colour; those with a font of
 // their own are black.
-LRESULT Win32Form::ControlColours(HDC dc, HWND window)
+LRESULT Win32Form::ControlColours(HDC dc, HWND child)
 {
-    const NativeControl *control = ControlOf(window);
+    const NativeControl *control = ControlOf(child);
     const bool ownFont
         = control && SendMessageW(control->Window, WM_GETFONT, 0, 0) != LRESULT(Fonts().Font({}));
     SetTextColor(dc, ownFont ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));

@@ -44,7 +44,7 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Activated();
     void Command(WPARAM wParam, LPARAM lParam);
-    LRESULT ControlColours(HDC dc, HWND control);
+    LRESULT ControlColours(HDC dc, HWND child);
     NativeControl *ControlOf(HWND window) const;
     void MoveFocus(NativeControl *from, int step, bool withinParent);
 
