@@ -130,19 +130,19 @@ key Left Left Down Return
 ends_with "$work/2a" 0
 holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
 
-scenario="quick start with typed texts; an Alt chord, Enter in a field and Esc type nothing"
+scenario="quick start with typed texts; the port takes 10 characters; Alt, Enter and Esc type nothing"
 start "$work/3"
 printf "$SERVERS" >"$work/3/login.ini"
 main=$(window Tarvelin)
 key Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 60 '192.168.1.9'
 key alt+x Tab
-xdotool type --delay 60 '2600'
+xdotool type --delay 60 '260012345678'
 key Return Escape
 running "$work/3"
 key shift+Tab shift+Tab Return
 ends_with "$work/3" 0
-holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
+holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600123456\r\n'
 
 scenario="names saved in the settings dialog reach the main window's buttons"
 start "$work/4"
