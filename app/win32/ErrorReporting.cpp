@@ -1,0 +1,123 @@
+#include "WideText.h"
+#include "Win32Application.h"
+
+#include <ErrorReporting.h>
+#include <Exception.h>
+#include <TApplication.h>
+
+#include <windows.h>
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::wstring FailureMessage(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception &e) {
+        return WideOf(e.Message);
+    } catch (const std::bad_alloc &) {
+        // what() would only name the type; say what happened, in the words of the I/O messages.
+        return L"Out of memory";
+    } catch (const std::exception &e) {
+        return WideOf(e.what());
+    } catch (...) {
+        return L"Unknown failure";
+    }
+}
+
+std::wstring TypeName(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (...) {
+        const std::type_info *type = abi::__cxa_current_exception_type();
+        if (!type)
+            return L"Exception";
+        int status = 0;
+        std::unique_ptr<char, void (*)(void *)> name(
+            abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+        return WideOf(status == 0 ? name.get() : type->name());
+    }
+}
+
+std::wstring ModuleName()
+{
+    wchar_t path[MAX_PATH] {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    const std::wstring_view full(path);
+    return std::wstring(full.substr(full.find_last_of(L"\\/") + 1).substr(0, 63));
+}
+
+// Where the failure was raised, as an offset into the program file.
+unsigned ModuleOffset(const void *where)
+{
+    HMODULE module = nullptr;
+    if (!where
+        || !GetModuleHandleExW(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            static_cast<LPCWSTR>(where), &module))
+        return unsigned(reinterpret_cast<uintptr_t>(where));
+    return unsigned(static_cast<const char *>(where) - reinterpret_cast<const char *>(module));
+}
+
+// Disables the program's windows that are shown and enabled; gives them. Found without a callback
+// of the system's, through which no failure could travel.
+std::vector<HWND> DisableWindows()
+{
+    std::vector<HWND> disabled;
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, nullptr, nullptr));) {
+        if (GetWindow(window, GW_OWNER) == ApplicationWindow() && IsWindowVisible(window)
+            && IsWindowEnabled(window))
+            disabled.push_back(window);
+    }
+    for (const HWND window : disabled)
+        EnableWindow(window, FALSE);
+    return disabled;
+}
+
+// The modal error box: stop icon and one OK button, owned by the hidden window. The program's
+// windows are disabled while it is open; afterwards the window that was active is active again,
+// which is no new activation: the focus note has not changed.
+void ShowErrorBox(const std::wstring &text, const std::wstring &title)
+{
+    const HWND active = GetActiveWindow();
+    const std::vector<HWND> disabled = DisableWindows();
+    MessageBoxW(ApplicationWindow(), text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+    for (const HWND window : disabled) {
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    }
+    if (active && IsWindow(active)) {
+        NoteActiveWindow(active);
+        SetActiveWindow(active);
+    }
+}
+
+} // namespace
+
+void ReportFailure(std::exception_ptr failure)
+{
+    if (const HWND capture = GetCapture())
+        SendMessageW(capture, WM_CANCELMODE, 0, 0);
+    const std::wstring title = Application ? WideOf(Application->Title) : ModuleName();
+    ShowErrorBox(FailureMessage(failure) + L".", title);
+}
+
+void ReportFatalFailure(std::exception_ptr failure, const void *where)
+{
+    const std::wstring message = FailureMessage(failure);
+    const bool period = !message.empty() && !message.ends_with(L'.');
+    wchar_t address[9] {};
+    std::swprintf(address, 9, L"%08X", ModuleOffset(where));
+    const std::wstring text = L"Exception " + TypeName(failure) + L" in module " + ModuleName()
+        + L" at " + address + L".\n" + message + (period ? L"." : L"");
+    MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
+}

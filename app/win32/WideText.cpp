@@ -1,0 +1,26 @@
+#include "WideText.h"
+
+#include <Cp1250.h>
+
+#include <windows.h>
+
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the W functions take UTF-16");
+
+std::wstring WideOf(std::string_view cp1250)
+{
+    const std::u16string text = DecodeCp1250(cp1250);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string BytesOf(std::wstring_view text)
+{
+    return EncodeCp1250(std::u16string(text.begin(), text.end()));
+}
+
+std::wstring WideOfUtf8(std::string_view utf8)
+{
+    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
+    std::wstring text(size, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), text.data(), size);
+    return text;
+}

@@ -1,0 +1,201 @@
+#include "Win32Application.h"
+
+#include "SystemFailures.h"
+#include "WideText.h"
+#include "Win32Form.h"
+
+#include <EventDelivery.h>
+#include <Failures.h>
+#include <TApplication.h>
+#include <TForm.h>
+#include <WindowSystem.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr wchar_t ApplicationClass[] = L"TApplication";
+constexpr UINT QuitRequest = WM_APP;
+constexpr UINT PassActivation = WM_APP + 1;
+
+HWND hiddenWindow = nullptr;
+HWND lastActive = nullptr;
+HICON icons[2] = {};
+std::function<void()> endOfSession;
+
+LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case QuitRequest:
+        if (Application)
+            Application->EndLoop();
+        return 0;
+    case WM_ACTIVATE:
+        // The hidden window has nothing to show: the activation goes on to the program's window
+        // that had it last, once that window can take it.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            PostMessageW(window, PassActivation, 0, 0);
+        return 0;
+    case PassActivation:
+        if (lastActive && IsWindowVisible(lastActive) && IsWindowEnabled(lastActive)
+            && GetActiveWindow() == window)
+            SetActiveWindow(lastActive);
+        return 0;
+    case WM_CLOSE:
+        // Close in the taskbar button's window menu closes the main window.
+        if (Application && Application->MainForm)
+            Application->MainForm->Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The system ends the process once this notice returns: the exit sequence runs now.
+        if (wParam && endOfSession) {
+            endOfSession();
+            if (Application)
+                Application->DestroyForms();
+            ExitProcess(0);
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    Deliver([&] { result = HandleApplicationMessage(window, message, wParam, lParam); });
+    return result;
+}
+
+HICON LoadProgramIcon(int width, int height)
+{
+    const HICON icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, 0));
+    if (!icon)
+        throw EResNotFound("Resource MAINICON not found");
+    return icon;
+}
+
+class Win32Application : public ApplicationPeer
+{
+public:
+    explicit Win32Application(const TApplication &application);
+    ~Win32Application() override;
+
+    void RunLoop() override;
+    void ExitLoop() override;
+    void PostQuitRequest() override;
+};
+
+Win32Application::Win32Application(const TApplication &application)
+{
+    const INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES };
+    InitCommonControlsEx(&controls);
+    icons[ICON_SMALL]
+        = LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    icons[ICON_BIG] = LoadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+
+    WNDCLASSEXW windowClass {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = icons[ICON_BIG];
+    windowClass.hIconSm = icons[ICON_SMALL];
+    windowClass.lpszClassName = ApplicationClass;
+    Checked(RegisterClassExW(&windowClass));
+    // No size: it is never seen, only its taskbar button is.
+    hiddenWindow = Checked(CreateWindowExW(0, ApplicationClass, WideOf(application.Title).c_str(),
+        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+        nullptr, GetModuleHandleW(nullptr), nullptr));
+    const HMENU systemMenu = GetSystemMenu(hiddenWindow, FALSE);
+    for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
+        DeleteMenu(systemMenu, command, MF_BYCOMMAND);
+    ShowWindow(hiddenWindow, SW_SHOWNORMAL);
+}
+
+Win32Application::~Win32Application()
+{
+    DestroyWindow(hiddenWindow);
+    hiddenWindow = nullptr;
+}
+
+void Win32Application::RunLoop()
+{
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_KEYDOWN) {
+            Win32Form *form = Win32Form::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
+            if (form && form->HandleKey(message))
+                continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Win32Application::ExitLoop()
+{
+    // Also ends the loop of an error box that is open, which passes the request on to ours.
+    PostQuitMessage(0);
+}
+
+void Win32Application::PostQuitRequest()
+{
+    PostMessageW(hiddenWindow, QuitRequest, 0, 0);
+}
+
+} // namespace
+
+std::unique_ptr<ApplicationPeer> MakeApplicationPeer(TApplication &application)
+{
+    return std::make_unique<Win32Application>(application);
+}
+
+HWND ApplicationWindow()
+{
+    return hiddenWindow;
+}
+
+HICON ProgramIcon(WPARAM size)
+{
+    return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG];
+}
+
+void MinimiseProgram()
+{
+    ShowWindow(hiddenWindow, SW_MINIMIZE);
+}
+
+void NoteActiveWindow(HWND window)
+{
+    lastActive = window;
+}
+
+std::string ProgramFile()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return BytesOf(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::wstring wide = WideOf(text);
+    CharLowerBuffW(wide.data(), DWORD(wide.size()));
+    return BytesOf(wide);
+}
+
+void CatchEndOfSession(std::function<void()> endSession)
+{
+    endOfSession = std::move(endSession);
+}

@@ -1,0 +1,169 @@
+#include "Win32Controls.h"
+
+#include "SystemFailures.h"
+#include "WideText.h"
+#include "Win32Fonts.h"
+
+#include <EventDelivery.h>
+#include <SingleLineInput.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+struct NativeClass
+{
+    const wchar_t *name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+NativeClass ClassOf(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::GroupBox:
+        return { L"BUTTON", BS_GROUPBOX, 0 };
+    case ControlKind::PushButton:
+        return { L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0 };
+    case ControlKind::Edit:
+        return { L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE };
+    case ControlKind::Label:
+        return { L"STATIC", SS_LEFT, 0 };
+    }
+    return {};
+}
+
+std::u16string ClipboardText(HWND owner)
+{
+    std::u16string text;
+    if (!OpenClipboard(owner))
+        return text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto *chars = static_cast<const char16_t *>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+// What the user pastes goes in by the fields' rule for typed text. Typed characters need no help:
+// a single-line edit takes no control character from the keyboard.
+void Paste(HWND edit)
+{
+    const std::u16string line = SingleLineInput(ClipboardText(edit));
+    const DWORD selection = DWORD(SendMessageW(edit, EM_GETSEL, 0, 0));
+    if (line.empty() && LOWORD(selection) == HIWORD(selection))
+        return;
+    const std::wstring wide(line.begin(), line.end());
+    SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(wide.c_str()));
+}
+
+LRESULT CALLBACK EditProc(
+    HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    LRESULT result = 0;
+    Deliver([&] {
+        if (message == WM_PASTE)
+            Paste(edit);
+        else
+            result = DefSubclassProc(edit, message, wParam, lParam);
+    });
+    return result;
+}
+
+POINT OriginOf(const ControlDesign &design, const NativeControl *parent)
+{
+    const POINT parentOrigin = parent ? parent->Origin : POINT {};
+    return { parentOrigin.x + Fonts().Scale(design.left),
+        parentOrigin.y + Fonts().Scale(design.top) };
+}
+
+HWND MakeWindow(const ControlDesign &design, POINT origin, HWND form, int id)
+{
+    const NativeClass native = ClassOf(design.kind);
+    return Checked(CreateWindowExW(native.exStyle, native.name, WideOfUtf8(design.text).c_str(),
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | native.style, origin.x, origin.y,
+        Fonts().Scale(design.width), Fonts().Scale(design.height), form,
+        reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr));
+}
+
+} // namespace
+
+NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
+    const NativeControl *parent, HWND form, int id)
+    : Component(component)
+    , Kind(design.kind)
+    , Parent(parent)
+    , Origin(OriginOf(design, parent))
+    , Window(MakeWindow(design, Origin, form, id))
+{
+    SendMessageW(Window, WM_SETFONT, WPARAM(Fonts().Font(design.font)), FALSE);
+    if (Kind == ControlKind::Edit) {
+        // No limit of its own means as long as the system allows.
+        SendMessageW(Window, EM_LIMITTEXT, design.maxLength, 0);
+        SetWindowSubclass(Window, EditProc, 0, 0);
+    }
+    if (Kind == ControlKind::Label)
+        FitToText();
+}
+
+NativeControl::~NativeControl()
+{
+    if (Kind == ControlKind::Edit)
+        RemoveWindowSubclass(Window, EditProc, 0);
+    DestroyWindow(Window);
+}
+
+std::string NativeControl::Text() const
+{
+    std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');
+    text.resize(GetWindowTextW(Window, text.data(), int(text.size())));
+    return BytesOf(text);
+}
+
+void NativeControl::SetText(const std::string &text)
+{
+    SetWindowTextW(Window, WideOf(text).c_str());
+    if (Kind == ControlKind::Label)
+        FitToText();
+}
+
+void NativeControl::SetFocus()
+{
+    ::SetFocus(Window);
+}
+
+// Labels size themselves to their texts in their fonts.
+void NativeControl::FitToText()
+{
+    std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');
+    text.resize(GetWindowTextW(Window, text.data(), int(text.size())));
+    const HDC dc = GetDC(Window);
+    const HGDIOBJ previous
+        = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0)));
+    RECT bounds {};
+    DrawTextW(dc, text.c_str(), int(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, previous);
+    ReleaseDC(Window, dc);
+    SetWindowPos(Window, nullptr, 0, 0, bounds.right, bounds.bottom,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+NativeMenuItem::NativeMenuItem(TComponent &component, HMENU menu, int id, std::string caption)
+    : Component(component)
+    , Id(id)
+    , menu(menu)
+    , caption(std::move(caption))
+{
+    Checked(AppendMenuW(menu, MF_STRING, UINT_PTR(id), WideOf(this->caption).c_str()));
+}
+
+void NativeMenuItem::SetText(const std::string &text)
+{
+    caption = text;
+    ModifyMenuW(menu, UINT(Id), MF_BYCOMMAND | MF_STRING, UINT_PTR(Id), WideOf(caption).c_str());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <Controls.h>
+#include <Design.h>
+#include <WindowSystem.h>
+
+#include <windows.h>
+
+// A control on the screen: a child window of its form's window. The controls of a group box are
+// the box's siblings, placed by the box's position, so that their notifications (WM_COMMAND)
+// reach the form, as in a dialog.
+class NativeControl : public ControlPeer
+{
+public:
+    // Makes the control of a design row; `parent` is its group box, if any.
+    NativeControl(TComponent &component, const ControlDesign &design, const NativeControl *parent,
+        HWND form, int id);
+    ~NativeControl() override;
+    NativeControl(const NativeControl &) = delete;
+    NativeControl &operator=(const NativeControl &) = delete;
+
+    std::string Text() const override;
+    void SetText(const std::string &text) override;
+    void SetFocus() override;
+
+    TComponent &Component;
+    const ControlKind Kind;
+    const NativeControl *const Parent;
+    const POINT Origin; // the top-left corner on the form, in screen pixels
+    const HWND Window;
+
+private:
+    void FitToText();
+};
+
+// A command of a form's menu bar.
+class NativeMenuItem : public ControlPeer
+{
+public:
+    NativeMenuItem(TComponent &component, HMENU menu, int id, std::string caption);
+
+    std::string Text() const override { return caption; }
+    void SetText(const std::string &text) override;
+    void SetFocus() override { }
+
+    TComponent &Component;
+    const int Id;
+
+private:
+    HMENU menu;
+    std::string caption;
+};

@@ -1,0 +1,64 @@
+#include "Win32Fonts.h"
+
+#include "SystemFailures.h"
+
+namespace {
+
+constexpr int WindowFontHeight = 11;
+
+int ScreenDpi()
+{
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// MS Sans Serif is a bitmap font whose text height at each resolution sets the scale. An outline
+// face standing in for it scales by the screen's resolution instead, as the bitmaps' sizes do, so
+// that its own height does not move the controls.
+int TextHeightOf(HFONT font, int dpi)
+{
+    const HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics {};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    const bool bitmap = !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
+    return bitmap ? metrics.tmHeight : MulDiv(13, dpi, 96);
+}
+
+} // namespace
+
+Win32Fonts::Win32Fonts()
+    : dpi(ScreenDpi())
+{
+    textHeight = TextHeightOf(Font({}), dpi);
+}
+
+Win32Fonts::~Win32Fonts()
+{
+    for (const auto &[key, font] : fonts)
+        DeleteObject(font);
+}
+
+HFONT Win32Fonts::Font(FontDesign design)
+{
+    const std::pair key { design.height ? design.height : WindowFontHeight, design.bold };
+    if (const auto found = fonts.find(key); found != fonts.end())
+        return found->second;
+    // A negative height asks for the character height, which keeps the point size: the design's
+    // pixels are those at 96 dpi.
+    const HFONT font = Checked(CreateFontW(-MulDiv(key.first, dpi, 96), 0, 0, 0,
+        key.second ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+    fonts.emplace(key, font);
+    return font;
+}
+
+Win32Fonts &Fonts()
+{
+    static Win32Fonts fonts;
+    return fonts;
+}

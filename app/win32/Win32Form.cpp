@@ -1,0 +1,319 @@
+#include "Win32Form.h"
+
+#include "SystemFailures.h"
+#include "WideText.h"
+#include "Win32Application.h"
+#include "Win32Fonts.h"
+
+#include <EventDelivery.h>
+#include <TApplication.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr wchar_t FormClass[] = L"TForm";
+
+constexpr DWORD SingleStyle
+    = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
+
+ATOM FormClassAtom(WNDPROC procedure)
+{
+    static const ATOM atom = [procedure] {
+        WNDCLASSEXW windowClass {};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = FormClass;
+        return Checked(RegisterClassExW(&windowClass));
+    }();
+    return atom;
+}
+
+bool KeyDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+} // namespace
+
+std::unique_ptr<FormPeer> MakeFormPeer(TForm &form, const FormDesign &design, TForm *)
+{
+    return std::make_unique<Win32Form>(form, design);
+}
+
+Win32Form::Win32Form(TForm &form, const FormDesign &design)
+    : form(form)
+    , design(design)
+{
+    FormClassAtom(WindowProc);
+    if (!design.menu.empty())
+        menu = Checked(CreateMenu());
+}
+
+Win32Form::~Win32Form()
+{
+    if (window)
+        DestroyWindow(window);
+    else if (menu)
+        DestroyMenu(menu);
+}
+
+void Win32Form::HandleNeeded()
+{
+    if (window)
+        return;
+    const bool single = design.frame == FrameKind::Single;
+    const DWORD style = single ? SingleStyle : DialogStyle;
+    const DWORD exStyle = single ? 0 : DialogExStyle;
+    RECT frame { 0, 0, Fonts().Scale(design.clientWidth), Fonts().Scale(design.clientHeight) };
+    AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
+    Checked(CreateWindowExW(exStyle, FormClass, WideOfUtf8(design.caption).c_str(), style,
+        design.left, design.top, frame.right - frame.left, frame.bottom - frame.top,
+        ApplicationWindow(), menu, GetModuleHandleW(nullptr), this));
+    if (single) {
+        SendMessageW(window, WM_SETICON, ICON_BIG, LPARAM(ProgramIcon(ICON_BIG)));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, LPARAM(ProgramIcon(ICON_SMALL)));
+    }
+    // A menu bar that wraps takes client height; the client area keeps its designed size.
+    RECT client {};
+    GetClientRect(window, &client);
+    const int missing = Fonts().Scale(design.clientHeight) - client.bottom;
+    if (missing > 0) {
+        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left,
+            frame.bottom - frame.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+std::unique_ptr<ControlPeer> Win32Form::MakeControl(
+    TComponent &control, const ControlDesign &design, ControlPeer *parent)
+{
+    HandleNeeded();
+    auto made = std::make_unique<NativeControl>(
+        control, design, static_cast<NativeControl *>(parent), window, nextId++);
+    controls.push_back(made.get());
+    return made;
+}
+
+std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(TComponent &item, const MenuItemDesign &design)
+{
+    auto made = std::make_unique<NativeMenuItem>(
+        item, menu, nextId++, BytesOf(WideOfUtf8(design.caption)));
+    menuItems.push_back(made.get());
+    return made;
+}
+
+void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *button)
+{
+    for (TControl *control : chain)
+        tabChain.push_back(&static_cast<NativeControl &>(control->Peer()));
+    if (button) {
+        defaultButton = &static_cast<NativeControl &>(button->Peer());
+        SendMessageW(defaultButton->Window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    }
+    // Group boxes lie below the controls they frame.
+    for (NativeControl *control : controls) {
+        if (control->Kind == ControlKind::GroupBox)
+            SetWindowPos(
+                control->Window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    focus = tabChain.empty() ? nullptr : tabChain.front()->Window;
+}
+
+void Win32Form::Show()
+{
+    HandleNeeded();
+    ShowWindow(window, SW_SHOW);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
+    SetActiveWindow(window);
+}
+
+void Win32Form::Hide()
+{
+    if (window)
+        ShowWindow(window, SW_HIDE);
+}
+
+bool Win32Form::Visible() const
+{
+    return window && IsWindowVisible(window);
+}
+
+bool Win32Form::Enabled() const
+{
+    return window && IsWindowEnabled(window);
+}
+
+bool Win32Form::Active() const
+{
+    return window && GetActiveWindow() == window;
+}
+
+Win32Form *Win32Form::FromWindow(HWND window)
+{
+    if (!window || GetClassLongPtrW(window, GCW_ATOM) != FormClassAtom(WindowProc))
+        return nullptr;
+    return reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Win32Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *peer
+            = static_cast<Win32Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        peer->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(peer));
+    }
+    auto *peer = reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!peer)
+        return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    Deliver([&] { result = peer->Handle(message, wParam, lParam); });
+    return result;
+}
+
+LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            // Remember where the focus was, to give it back when the window is active again.
+            if (const HWND focused = GetFocus(); focused && IsChild(window, focused))
+                focus = focused;
+        } else if (!HIWORD(wParam))
+            Activated();
+        return 0;
+    case WM_SETFOCUS:
+        // The window itself was given the focus: pass it on to its control.
+        if (focus && IsWindow(focus))
+            ::SetFocus(focus);
+        return 0;
+    case WM_COMMAND:
+        Command(wParam, lParam);
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        return ControlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CLOSE:
+        form.Close();
+        return 0;
+    case WM_SYSCOMMAND:
+        // Minimising the main window minimises the program, open dialogs included.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm == &form) {
+            MinimiseProgram();
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        window = nullptr;
+        menu = nullptr;
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32Form::Activated()
+{
+    NoteActiveWindow(window);
+    ::SetFocus(focus && IsWindow(focus) ? focus : window);
+    if (Application)
+        Application->FocusReceived(&form);
+}
+
+void Win32Form::Command(WPARAM wParam, LPARAM lParam)
+{
+    if (!lParam) {
+        const auto item = std::find_if(menuItems.begin(), menuItems.end(),
+            [id = int(LOWORD(wParam))](NativeMenuItem *item) { return item->Id == id; });
+        if (HIWORD(wParam) == 0 && item != menuItems.end())
+            static_cast<TMenuItem &>((*item)->Component).Click();
+        return;
+    }
+    NativeControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
+    if (!control)
+        return;
+    if (control->Kind == ControlKind::PushButton && HIWORD(wParam) == BN_CLICKED)
+        static_cast<TButton &>(control->Component).Click();
+    else if (control->Kind == ControlKind::Edit && HIWORD(wParam) == EN_CHANGE)
+        static_cast<TEdit &>(control->Component).Modified = true;
+}
+
+// Labels and group boxes in the window font show the window-text colour; those with a font of
+// their own are black.
+LRESULT Win32Form::ControlColours(HDC dc, HWND child)
+{
+    const NativeControl *control = ControlOf(child);
+    const bool ownFont
+        = control && SendMessageW(control->Window, WM_GETFONT, 0, 0) != LRESULT(Fonts().Font({}));
+    SetTextColor(dc, ownFont ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+NativeControl *Win32Form::ControlOf(HWND control) const
+{
+    const auto found = std::find_if(controls.begin(), controls.end(),
+        [control](NativeControl *made) { return made->Window == control; });
+    return found == controls.end() ? nullptr : *found;
+}
+
+bool Win32Form::HandleKey(const MSG &message)
+{
+    if (message.message != WM_KEYDOWN || KeyDown(VK_CONTROL) || KeyDown(VK_MENU))
+        return false;
+    NativeControl *current = ControlOf(GetFocus());
+    const bool onButton = current && current->Kind == ControlKind::PushButton;
+    const bool shift = KeyDown(VK_SHIFT);
+    switch (message.wParam) {
+    case VK_TAB:
+        MoveFocus(current, shift ? -1 : +1, false);
+        return true;
+    case VK_RETURN:
+        // Enter presses the focused button, or from an edit the window's default button.
+        if (shift)
+            return true;
+        if (onButton)
+            static_cast<TButton &>(current->Component).Click();
+        else if (current && current->Kind == ControlKind::Edit && defaultButton)
+            static_cast<TButton &>(defaultButton->Component).Click();
+        return true;
+    case VK_ESCAPE:
+        return true; // no window has a cancel button
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (!onButton || shift)
+            return false;
+        MoveFocus(current, message.wParam == VK_LEFT || message.wParam == VK_UP ? -1 : +1, true);
+        return true;
+    }
+    return false;
+}
+
+// Moves the focus to the next control of the tab chain in the direction of `step`, wrapping; with
+// `withinParent`, among the controls of the same group box only. An edit entered this way has its
+// whole text selected.
+void Win32Form::MoveFocus(NativeControl *from, int step, bool withinParent)
+{
+    std::vector<NativeControl *> ring;
+    std::copy_if(
+        tabChain.begin(), tabChain.end(), std::back_inserter(ring), [&](NativeControl *control) {
+            return control == from
+                || ((!withinParent || control->Parent == from->Parent)
+                    && IsWindowVisible(control->Window) && IsWindowEnabled(control->Window));
+        });
+    if (ring.empty())
+        return;
+    const auto at = std::find(ring.begin(), ring.end(), from);
+    const std::ptrdiff_t count = std::ssize(ring);
+    const std::ptrdiff_t start = at == ring.end() ? (step > 0 ? -1 : 0) : at - ring.begin();
+    NativeControl *next = ring[((start + step) % count + count) % count];
+    ::SetFocus(next->Window);
+    if (next->Kind == ControlKind::Edit)
+        SendMessageW(next->Window, EM_SETSEL, 0, -1);
+}

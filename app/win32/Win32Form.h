@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Win32Controls.h"
+
+#include <TForm.h>
+#include <WindowSystem.h>
+
+#include <windows.h>
+
+#include <vector>
+
+// A window's peer on Win32: a top-level window of our own class, owned by the application
+// object's hidden window, with the design's controls as its children and its menu bar, if any.
+// The keys that a dialog manager would handle (Tab, the arrows on buttons, Enter, Esc) are
+// handled here by the program's own rules, before the message loop translates them.
+class Win32Form : public FormPeer
+{
+public:
+    Win32Form(TForm &form, const FormDesign &design);
+    ~Win32Form() override;
+    Win32Form(const Win32Form &) = delete;
+    Win32Form &operator=(const Win32Form &) = delete;
+
+    std::unique_ptr<ControlPeer> MakeControl(
+        TComponent &control, const ControlDesign &design, ControlPeer *parent) override;
+    std::unique_ptr<ControlPeer> MakeMenuItem(
+        TComponent &item, const MenuItemDesign &design) override;
+    void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
+    void HandleNeeded() override;
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override;
+    bool Enabled() const override;
+    bool Active() const override;
+
+    // The peer of one of the program's windows; nullptr for any other window.
+    static Win32Form *FromWindow(HWND window);
+    // A key pressed in this window or one of its controls, before it is translated: true when
+    // the program's keyboard rules used it.
+    bool HandleKey(const MSG &message);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Activated();
+    void Command(WPARAM wParam, LPARAM lParam);
+    LRESULT ControlColours(HDC dc, HWND child);
+    NativeControl *ControlOf(HWND window) const;
+    void MoveFocus(NativeControl *from, int step, bool withinParent);
+
+    TForm &form;
+    const FormDesign &design;
+    HWND window = nullptr;
+    HMENU menu = nullptr;
+    std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
+    std::vector<NativeMenuItem *> menuItems;
+    std::vector<NativeControl *> tabChain;
+    NativeControl *defaultButton = nullptr;
+    HWND focus = nullptr; // the control that gets the focus when the window is activated
+    int nextId = 100; // never IDOK or IDCANCEL
+};

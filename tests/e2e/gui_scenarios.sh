@@ -1,0 +1,233 @@
+#!/bin/sh
+# The program as the user drives it, on a real X server (Xvfb with openbox) under xdotool: typed
+# keys and mouse clicks in, the bytes of login.cfg and login.ini and the exit code out. The same
+# scenarios run against the Linux program and against Tarvelin.exe under Wine.
+#
+# Usage: gui_scenarios.sh PROGRAM
+#   A PROGRAM whose name ends in .exe runs under wine, in $WINEPREFIX (a scratch prefix when it is
+#   not set).
+set -eu
+
+program=$(readlink -f "$1")
+name="gui scenarios"
+work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/x_session.sh"
+
+case $program in
+*.exe | *.EXE) windows=1 ;;
+*) windows= ;;
+esac
+
+finish() {
+    [ -n "$windows" ] && wineserver -k 2>/dev/null
+    stop_x_session
+    rm -rf "$work"
+}
+trap finish EXIT
+start_x_session
+
+if [ -n "$windows" ]; then
+    export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p >/dev/null 2>&1 </dev/null
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
+fi
+
+SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
+
+# Starts the program file $2 (the program itself when not given) in the folder $1, which it
+# creates; its exit code goes to $1.rc.
+start() {
+    mkdir -p "$1"
+    rm -f "$1.rc"
+    if [ -n "$windows" ]; then
+        (cd "$1" && wine "${2:-$program}" >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
+    else
+        (cd "$1" && "${2:-$program}" >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
+    fi
+}
+
+# The program's windows with the given title that the user can see: a window that only carries
+# the taskbar button is no bigger than a pixel.
+shown() {
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+        [ "${size%x*}" -gt 1 ] 2>/dev/null && echo "$id"
+    done
+    return 0
+}
+
+# Waits for a window with the title $1, other than the window $2 if given, to be shown and
+# active; prints its id.
+window() {
+    for _ in $(seq 300); do
+        id=$(shown "$1" | grep -vx "${2:-none}" | head -n 1)
+        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
+            sleep 0.3
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no active window \"$1\""
+}
+
+# Waits for the program started in folder $1 to end; fails unless its exit code is $2.
+ends_with() {
+    for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
+    [ "$(cat "$1.rc" 2>/dev/null)" = "$2" ] ||
+        fail "$scenario: exit code $(cat "$1.rc" 2>/dev/null || echo none), not $2"
+}
+
+# Fails if the program started in folder $1 has ended.
+running() {
+    sleep 1
+    [ ! -e "$1.rc" ] || fail "$scenario: the program ended with code $(cat "$1.rc")"
+}
+
+# Fails unless file $1 holds the bytes of the printf format $2.
+holds() {
+    printf "$2" >"$work/expected"
+    cmp -s "$work/expected" "$1" || fail "$scenario: $(basename "$1") differs: $(od -c "$1" 2>&1 | head -n 5)"
+}
+
+# Clicks at a point of the client area of window $1 (the client area lies at the window's bottom,
+# below the menu bar); $4 is the client area's designed height.
+click() {
+    size=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p')
+    xdotool mousemove --window "$1" "$2" $(($3 + ${size#*x} - $4)) click 1
+}
+
+key() {
+    xdotool key --delay 80 "$@"
+    sleep 0.2
+}
+
+scenario="Enter at start presses the first server button"
+start "$work/1"
+printf "$SERVERS" >"$work/1/login.ini"
+main=$(window Tarvelin)
+size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+[ "${size%x*}" = 322 ] || fail "$scenario: main window is $size, not 322 wide"
+key Return
+ends_with "$work/1" 0
+holds "$work/1/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
+
+scenario="a click on the middle-right button writes entry 4"
+start "$work/2"
+printf "$SERVERS" >"$work/2/login.ini"
+main=$(window Tarvelin)
+click "$main" 240 60 169
+ends_with "$work/2" 0
+holds "$work/2/login.cfg" ';Nastaveni pro server:Plzen\r\nLoginServer=10.0.0.4,2594\r\n'
+
+scenario="arrows on a button move within its group box and wrap"
+start "$work/2a"
+printf "$SERVERS" >"$work/2a/login.ini"
+main=$(window Tarvelin)
+key Left Left Down Return
+ends_with "$work/2a" 0
+holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
+
+scenario="quick start with typed texts; the port takes 10 characters; Alt, Enter and Esc type nothing"
+start "$work/3"
+printf "$SERVERS" >"$work/3/login.ini"
+main=$(window Tarvelin)
+key Tab Tab Tab Tab Tab Tab Tab
+xdotool type --delay 60 '192.168.1.9'
+key alt+x Tab
+xdotool type --delay 60 '260012345678'
+key Return Escape
+running "$work/3"
+key shift+Tab shift+Tab Return
+ends_with "$work/3" 0
+holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600123456\r\n'
+
+scenario="names saved in the settings dialog reach the main window's buttons"
+start "$work/4"
+printf "$SERVERS" >"$work/4/login.ini"
+main=$(window Tarvelin)
+key alt+n
+dialog=$(window 'Nastavení serverů')
+size=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: //p')
+[ "$size" = 298x193 ] || fail "$scenario: settings dialog is $size, not 298x193"
+key shift+Tab Tab
+xdotool type --delay 60 'Alfa'
+key Tab
+xdotool type --delay 60 '10.9.9.9'
+key Return
+window Tarvelin >/dev/null
+holds "$work/4/login.ini" 'Alfa\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.9.9.9\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
+key Return
+ends_with "$work/4" 0
+holds "$work/4/login.cfg" ';Nastaveni pro server:Alfa\r\nLoginServer=10.9.9.9,2591\r\n'
+
+scenario="without login.ini one error box at start and one on coming back from the about dialog"
+cp "$program" "$work/SWITCHER.EXE"
+start "$work/5" "$work/SWITCHER.EXE"
+box=$(window Switcher)
+key Return
+main=$(window Tarvelin)
+[ -z "$(shown Switcher)" ] || fail "$scenario: a second error box"
+key alt+p
+about=$(window 'O programu Tarvelin')
+key Return Escape
+[ "$(xdotool getactivewindow)" = "$about" ] || fail "$scenario: Enter or Esc closed the about dialog"
+key alt+F4
+box=$(window Switcher)
+key Return
+[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+[ -z "$(shown Switcher)" ] || fail "$scenario: a second error box after the about dialog"
+key alt+k
+ends_with "$work/5" 0
+[ ! -e "$work/5/login.cfg" ] || fail "$scenario: Konec wrote login.cfg"
+
+scenario="a login.cfg that cannot be written keeps the program open"
+start "$work/6"
+printf "$SERVERS" >"$work/6/login.ini"
+mkdir "$work/6/login.cfg"
+main=$(window Tarvelin)
+key Return
+box=$(window Tarvelin "$main")
+key Return
+[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+running "$work/6"
+rmdir "$work/6/login.cfg"
+key Return
+ends_with "$work/6" 0
+holds "$work/6/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
+
+scenario="closing the main window with the settings dialog open ends without saving"
+start "$work/7"
+printf "$SERVERS" >"$work/7/login.ini"
+main=$(window Tarvelin)
+key alt+n
+dialog=$(window 'Nastavení serverů')
+xdotool type --delay 60 'Beta'
+xdotool windowactivate --sync "$main"
+window Tarvelin >/dev/null
+key alt+F4
+ends_with "$work/7" 0
+holds "$work/7/login.ini" "$SERVERS"
+[ ! -e "$work/7/login.cfg" ] || fail "$scenario: login.cfg was written"
+
+if [ -n "$windows" ]; then
+    scenario="log-off runs the exit sequence at once and ends with code 0"
+    start "$work/8"
+    printf "$SERVERS" >"$work/8/login.ini"
+    main=$(window Tarvelin)
+    key alt+n
+    window 'Nastavení serverů' >/dev/null
+    wine wineboot --end-session >/dev/null 2>&1 </dev/null
+    ends_with "$work/8" 0
+    [ ! -e "$work/8/login.cfg" ] || fail "$scenario: login.cfg was written"
+
+    scenario="a window the system refuses at start-up ends the program with code 1"
+    mkdir "$work/9"
+    code=0
+    (cd "$work/9" && DISPLAY= wine "$program" >/dev/null 2>&1 </dev/null) || code=$?
+    [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
+fi
+
+echo "$name: passed"
