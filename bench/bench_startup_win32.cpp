@@ -109,6 +109,11 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double Fastest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
@@ -136,13 +141,15 @@ int wmain(int argc, wchar_t *argv[])
     }
     std::filesystem::remove_all(folder);
 
+    // The fastest runs are shown beside the medians: on a busy machine they vary the least.
+    std::printf("start-up until the main window shows its captions, %d runs each\n", rounds);
+    std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", "bare Win32 window with one button",
+        Median(bareSeconds) * 1000, Fastest(bareSeconds) * 1000);
+    std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", "Tarvelin.exe",
+        Median(tarvelinSeconds) * 1000, Fastest(tarvelinSeconds) * 1000);
     const double ratio = Median(tarvelinSeconds) / Median(bareSeconds);
-    std::printf(
-        "start-up until the main window shows its captions, median of %d runs each\n", rounds);
-    std::printf(
-        "  %-34s %6.1f ms\n", "bare Win32 window with one button", Median(bareSeconds) * 1000);
-    std::printf("  %-34s %6.1f ms\n", "Tarvelin.exe", Median(tarvelinSeconds) * 1000);
-    std::printf("%-36s wall %.3f (target <= 1.10, %s)\n", "Tarvelin.exe / bare Win32 window", ratio,
-        ratio <= 1.10 ? "met" : "MISSED");
+    std::printf("%-36s wall %.3f (target <= 1.10, %s), fastest runs %.3f\n",
+        "Tarvelin.exe / bare Win32 window", ratio, ratio <= 1.10 ? "met" : "MISSED",
+        Fastest(tarvelinSeconds) / Fastest(bareSeconds));
     return 0;
 }

@@ -19,7 +19,9 @@ objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 name="windows bench"
 work=$(mktemp -d)
+# Both programs start as shipped, without their debug information.
 "$strip" -o "$work/Tarvelin.exe" "$build/Tarvelin.exe"
+"$strip" -o "$work/bare_window.exe" "$build/bench/bench_bare_window_win32.exe"
 kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 shipped=$(kb "$work/Tarvelin.exe")
 echo "Tarvelin.exe size"
@@ -40,5 +42,5 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
-wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$build/Tarvelin.exe")" \
-    "$(winepath -w "$build/bench/bench_bare_window_win32.exe")" "$rounds" </dev/null
+wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
+    "$(winepath -w "$work/bare_window.exe")" "$rounds" </dev/null
