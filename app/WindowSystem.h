@@ -9,11 +9,14 @@
 // once, here in app/: the order of start-up and exit, the activation rule (FocusedWindow), closing
 // and hiding, the title, the one catch around each event (Deliver), the rule for typed text.
 //
-// What a window system must do for it is the interface below: a peer per control, per window and
-// for the application, made by the three factory functions. Each window system implements it in a
-// folder of its own (app/qt/ for Qt Widgets), and only there do toolkit types appear. A peer tells
-// its neutral object what the user did (a click, a typed change, a window that became active) by
-// calling it; the neutral object tells the peer what to show.
+// What a window system must do for it is the interface below: a peer for the application, one per
+// window and one per control or menu command, made by MakeApplicationPeer, MakeFormPeer and the
+// window peer's MakeControl and MakeMenuItem. Each window system implements it in a folder of its
+// own (app/qt/ for Qt Widgets), and only there do toolkit types appear. A peer tells its neutral
+// object what the user did (a click, a typed change, a window that became active) by calling it;
+// the neutral object tells the peer what to show. Besides the peers, a window system provides the
+// error boxes (ErrorReporting.h), the raise site for the fatal report (ThrowSite.h) and the entry
+// point, which sets the toolkit up and calls RunProgram with CreateForms.
 
 #include "Design.h"
 

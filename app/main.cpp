@@ -1,11 +1,8 @@
 // Tarvelin: switches the game client in the working folder to one of six saved servers.
 
 #include "Program.h"
-#include "TApplication.h"
 
-#include <Unit1.h>
-#include <Unit2.h>
-#include <Unit3.h>
+#include <Forms.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -36,13 +33,6 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &, const QSt
         display.isEmpty() ? "" : display.constData(), programName.constData());
     std::fflush(stderr);
     ::_exit(1);
-}
-
-void CreateForms(TApplication &application)
-{
-    application.CreateForm(Form1);
-    application.CreateForm(Form2);
-    application.CreateForm(Form3);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 //   load of 18 lines + 1 GB tail    / load of the same 18 lines alone        (target <= 1.1)
 //   save of login.ini               / write + fsync + rename of the same bytes (target <= 1.5)
 // Each ratio is of median times, the two sides measured alternately in one run.
-// Usage: bench_core [scratch folder]   (default: a new folder under /tmp)
+// Usage: bench_core [scratch folder]   (default: a new folder in the temporary folder)
 
 #include "ServerTable.h"
 
@@ -18,8 +18,65 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifdef _WIN32
+#include <filesystem>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace {
+
+// The plain baselines in the C library's terms. Windows' C library opens files as text unless
+// told otherwise, and has no fsync, no mkdtemp and no rename over an existing file.
+#ifdef _WIN32
+constexpr int Binary = O_BINARY;
+
+int SyncFile(int fd)
+{
+    return ::_commit(fd);
+}
+
+int MakeFolder(const char *path)
+{
+    return ::mkdir(path);
+}
+
+int ReplaceName(const char *from, const char *to)
+{
+    return ::MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
+}
+
+std::string MakeScratchRoot()
+{
+    const auto root = std::filesystem::temp_directory_path()
+        / ("tarvelin-bench-" + std::to_string(::GetCurrentProcessId()));
+    std::filesystem::create_directory(root);
+    return root.string();
+}
+#else
+constexpr int Binary = 0;
+
+int SyncFile(int fd)
+{
+    return ::fsync(fd);
+}
+
+int MakeFolder(const char *path)
+{
+    return ::mkdir(path, 0755);
+}
+
+int ReplaceName(const char *from, const char *to)
+{
+    return ::rename(from, to);
+}
+
+std::string MakeScratchRoot()
+{
+    char made[] = "/tmp/tarvelin-bench-XXXXXX";
+    return ::mkdtemp(made);
+}
+#endif
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,7 +90,7 @@ void Require(bool ok, const char *what)
 
 void WriteFile(const char *name, const std::string &bytes, off_t sparseTail = 0)
 {
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | Binary, 0644);
     Require(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()), name);
     if (sparseTail > 0)
         Require(::ftruncate(fd, off_t(bytes.size()) + sparseTail) == 0, "ftruncate");
@@ -84,7 +141,7 @@ void LoadFrom(const char *folder)
 // A plain read() loop that keeps the file's bytes, as a loader must.
 void ReadWholeFile(const char *name)
 {
-    const int fd = ::open(name, O_RDONLY);
+    const int fd = ::open(name, O_RDONLY | Binary);
     Require(fd >= 0, name);
     std::string bytes(size_t(::lseek(fd, 0, SEEK_END)), '\0');
     ::lseek(fd, 0, SEEK_SET);
@@ -98,21 +155,20 @@ void ReadWholeFile(const char *name)
 
 void PlainReplace(const std::string &bytes)
 {
-    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC | Binary, 0644);
     Require(fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()), "write");
-    Require(::fsync(fd) == 0 && ::close(fd) == 0, "fsync");
-    Require(::rename("plain.tmp", "plain.ini") == 0, "rename");
+    Require(SyncFile(fd) == 0 && ::close(fd) == 0, "fsync");
+    Require(ReplaceName("plain.tmp", "plain.ini") == 0, "rename");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    char made[] = "/tmp/tarvelin-bench-XXXXXX";
-    const std::string root = argc > 1 ? argv[1] : ::mkdtemp(made);
+    const std::string root = argc > 1 ? argv[1] : MakeScratchRoot();
     const std::string longLine = root + "/long", tail = root + "/tail", plain = root + "/plain";
     for (const std::string &folder : { longLine, tail, plain })
-        Require(::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST, folder.c_str());
+        Require(MakeFolder(folder.c_str()) == 0 || errno == EEXIST, folder.c_str());
 
     Require(::chdir(longLine.c_str()) == 0, "chdir");
     WriteFile("login.ini", std::string(100 << 20, 'x'));

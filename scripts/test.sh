@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Tarvelin and runs every test: once as built for use, then again with AddressSanitizer and
-# UBSan, together with the fuzzer of the server list loader.
+# UBSan, together with the fuzzer of the server list loader; then the Windows build's tests under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -15,3 +16,5 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
     -DTARVELIN_SANITIZE=ON -DTARVELIN_FUZZ=ON >/dev/null
 cmake --build build-asan
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ctest --test-dir build-asan --output-on-failure -j2
+
+scripts/wine_tests.sh

@@ -4,8 +4,9 @@
 # linked: this machine runs no 32-bit Windows programs; of its tests only those of its zip run,
 # which need no Wine.
 #
-# Wine runs in a fresh prefix inside build-win64/, so nothing outside the build folders is
-# written (no ~/.wine). The wineserver and everything it started end with the script.
+# Wine runs in a fresh prefix inside build-win64/, with its server's files there too, so nothing
+# outside the build folders is written (no ~/.wine). The wineserver and everything it started
+# end with the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -19,6 +20,8 @@ for target in x86_64:build-win64 i686:build-win32; do
 done
 
 export WINEPREFIX=$PWD/build-win64/wineprefix
+# The wineserver keeps its socket in a folder of TMPDIR.
+export TMPDIR=$PWD/build-win64/tmp
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
 if locale -a | grep -qix 'cs_CZ\.utf-\?8'; then
@@ -26,7 +29,8 @@ if locale -a | grep -qix 'cs_CZ\.utf-\?8'; then
 else
     export LC_ALL=C.UTF-8
 fi
-rm -rf "$WINEPREFIX"
+rm -rf "$WINEPREFIX" "$TMPDIR"
+mkdir -p "$WINEPREFIX" "$TMPDIR"
 
 # A wineserver of our own, kept in the foreground of a child so that its id is known.
 wineserver -f -p &

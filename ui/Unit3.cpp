@@ -1,5 +1,9 @@
 #include "Unit3.h"
 
+#include <WorkingFolder.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <string>
 
 TForm3 *Form3 = nullptr;
@@ -55,6 +59,15 @@ constexpr int LineOfField(int field)
 static_assert(LineOfField(1) == 1 && LineOfField(2) == 7 && LineOfField(3) == 13);
 static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) == 18);
 
+// Whether login.ini is missing, as a load would find it with code 2. A file the system cannot
+// even tell about counts as there, so that its load reports why.
+bool ServerListMissing()
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(ResolveFileName(ServerListFileName), error);
+    return status.type() == std::filesystem::file_type::not_found;
+}
+
 } // namespace
 
 TForm3::TForm3(TForm *owner)
@@ -78,10 +91,31 @@ void TForm3::FormActivate(TObject *)
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field)
         Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
+    Loaded = true;
+}
+
+// A field that no load has filled and the user has not changed still holds its design text
+// ("Server 1", "IP 1", ...). Saving it would replace a login.ini the dialog could not read with
+// texts that came neither from that file nor from the user. So such fields are read from the file
+// first: when it is missing (the first run) they are saved as they are; when it cannot be read the
+// failure ends the save and nothing is written; otherwise they take the file's texts.
+void TForm3::FillUntouchedFields()
+{
+    const bool untouched = !Loaded
+        && std::any_of(Edits.begin(), Edits.end(), [](TEdit *edit) { return !edit->Modified; });
+    if (!untouched || ServerListMissing())
+        return;
+    LoadServerTable(Table);
+    for (int field = 1; field <= ServerTable::LineCount; ++field) {
+        if (!Edits[field - 1]->Modified)
+            Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
+    }
+    Loaded = true;
 }
 
 void TForm3::Button1Click(TObject *)
 {
+    FillUntouchedFields();
     // Every text is taken before the file is touched.
     ServerTable edited;
     for (int field = 1; field <= ServerTable::LineCount; ++field)

@@ -18,7 +18,8 @@ public:
 
     // Reloads login.ini; the fields change only after a normal return.
     void FormActivate(TObject *Sender);
-    // "Uložit": saves a table built from the fields, then closes.
+    // "Uložit": saves a table built from the fields, then closes. Fields still showing their
+    // design texts are first read from login.ini unless it is missing.
     void Button1Click(TObject *Sender);
     // "Zrušit": closes without writing.
     void Button2Click(TObject *Sender);
@@ -27,7 +28,10 @@ protected:
     void ControlsBuilt() override;
 
 private:
-    ServerTable Table; // as the last activation loaded it
+    void FillUntouchedFields();
+
+    ServerTable Table; // as the last load read it
+    bool Loaded = false; // true once a load has filled the fields
     // Edit1 to Edit18: row by row, name, address and port of entries 1 to 6.
     std::array<TEdit *, ServerTable::LineCount> Edits {};
     TButton *Button1 = nullptr;

@@ -1,13 +1,12 @@
 #include "QtForm.h"
 
+#include "DialogKeys.h"
 #include "Fonts.h"
 #include "QtControls.h"
 
 #include <TApplication.h>
 
 #include <QCloseEvent>
-#include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,87 +20,6 @@ constexpr Qt::WindowFlags SingleFrame = Qt::Window | Qt::CustomizeWindowHint | Q
     | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
 constexpr Qt::WindowFlags DialogFrame
     = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-
-// Keys on a push button: the arrows move the focus through the focusable controls of the
-// button's parent in tab order, wrapping; Enter presses the button.
-class ButtonKeys : public QObject
-{
-public:
-    using QObject::QObject;
-    QHash<QWidget *, QList<QWidget *>> groups; // parent → its focusable controls in tab order
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        auto *button = static_cast<QPushButton *>(watched);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        switch (key->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            button->click();
-            return true;
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            MoveFocus(button, -1);
-            return true;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            MoveFocus(button, +1);
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    void MoveFocus(QWidget *from, int step)
-    {
-        const QList<QWidget *> &group = groups.value(from->parentWidget());
-        const qsizetype count = group.size();
-        const qsizetype start = group.indexOf(from);
-        if (start < 0)
-            return;
-        for (qsizetype i = 1; i < count; ++i) {
-            QWidget *next = group.at(((start + step * i) % count + count) % count);
-            if (next->isEnabled() && next->isVisible()) {
-                next->setFocus(Qt::TabFocusReason);
-                return;
-            }
-        }
-    }
-};
-
-// Enter in an edit presses the window's default button. Esc is left alone: no window of the
-// program has a cancel button.
-class DefaultButtonKeys : public QObject
-{
-public:
-    DefaultButtonKeys(QPushButton *button, QObject *parent)
-        : QObject(parent)
-        , button(button)
-    { }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier)
-            return false;
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        button->click();
-        return true;
-    }
-
-private:
-    QPushButton *button;
-};
 
 QIcon NoIcon()
 {

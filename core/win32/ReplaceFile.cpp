@@ -74,7 +74,8 @@ Target InspectTarget(const std::string &name)
     target.path = target.folder + target.fileName;
     target.exists = true;
     target.attributes = entry.dwFileAttributes;
-    // Wine lets root write a read-only file, so the attribute is not left to the open.
+    // Checked here, not left to the open: the replacement itself would not refuse a read-only
+    // file, and not every system refuses an administrator's open of one.
     if (target.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
         SetIoFailure(ERROR_ACCESS_DENIED);
     CheckIo();
@@ -93,7 +94,9 @@ bool IsTemporaryName(std::wstring_view name, std::wstring_view prefix)
 
 // Removes the temporary files of saves that were killed before they finished. A save in progress
 // holds its temporary file open without sharing its deletion, so the system refuses to remove
-// it. Best effort: whatever cannot be removed now is tried again at the next save.
+// it. (Only between its close and the replacement is it free; a save that loses it there fails
+// with code 2 and leaves the old file.) Best effort: whatever cannot be removed now is tried
+// again at the next save.
 void RemoveAbandonedTemporaries(const Target &target)
 {
     const std::wstring prefix = L"." + target.fileName + std::wstring(TemporaryInfix);
@@ -194,10 +197,12 @@ private:
 
 void KeepAttributes(HANDLE file, const Target &target)
 {
+    // A new file is marked for archiving anyway: most saves need no call.
+    if (!(target.attributes & KeptAttributes & ~FILE_ATTRIBUTE_ARCHIVE))
+        return;
     FILE_BASIC_INFO info = {}; // times of 0 stay as they are
     info.FileAttributes = target.attributes & KeptAttributes;
-    if (info.FileAttributes != 0)
-        CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
+    CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
 }
 
 void SetLength(HANDLE file, size_t length)

@@ -28,8 +28,9 @@ public:
         std::error_code ignored;
         std::filesystem::current_path(previous, ignored);
         // Read-only files are left by some tests; Windows removes none of them.
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(folder, ignored))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_write,
+        using Entries = std::filesystem::recursive_directory_iterator;
+        for (Entries entry(folder, ignored); entry != Entries(); entry.increment(ignored))
+            std::filesystem::permissions(entry->path(), std::filesystem::perms::owner_write,
                 std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(folder, ignored);
     }

@@ -122,6 +122,14 @@ click "$main" 240 60 169
 ends_with "$work/2" 0
 holds "$work/2/login.cfg" ';Nastaveni pro server:Plzen\r\nLoginServer=10.0.0.4,2594\r\n'
 
+scenario="arrows on a button move within its group box and wrap"
+start "$work/2a"
+printf "$SERVERS" >"$work/2a/login.ini"
+main=$(window Tarvelin)
+key Left Left Down Return
+ends_with "$work/2a" 0
+holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
+
 scenario="quick start with typed texts; Enter in a field and Esc do nothing"
 start "$work/3"
 printf "$SERVERS" >"$work/3/login.ini"
@@ -155,13 +163,22 @@ key Return
 ends_with "$work/4" 0
 holds "$work/4/login.cfg" ';Nastaveni pro server:Alfa\r\nLoginServer=10.9.9.9,2591\r\n'
 
-scenario="without login.ini one error box titled by the program file's name"
+scenario="without login.ini one error box at start and one on coming back from the about dialog"
 cp "$program" "$work/SWITCHER.EXE"
 start "$work/5" "$work/SWITCHER.EXE"
 box=$(window Switcher)
 key Return
 main=$(window Tarvelin)
 [ -z "$(shown Switcher)" ] || fail "$scenario: a second error box"
+key alt+p
+about=$(window 'O programu Tarvelin')
+key Return Escape
+[ "$(xdotool getactivewindow)" = "$about" ] || fail "$scenario: Enter or Esc closed the about dialog"
+key alt+F4
+box=$(window Switcher)
+key Return
+[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+[ -z "$(shown Switcher)" ] || fail "$scenario: a second error box after the about dialog"
 key alt+k
 ends_with "$work/5" 0
 [ ! -e "$work/5/login.cfg" ] || fail "$scenario: Konec wrote login.cfg"
@@ -194,5 +211,23 @@ key alt+F4
 ends_with "$work/7" 0
 holds "$work/7/login.ini" "$SERVERS"
 [ ! -e "$work/7/login.cfg" ] || fail "$scenario: login.cfg was written"
+
+if [ -n "$windows" ]; then
+    scenario="log-off runs the exit sequence at once and ends with code 0"
+    start "$work/8"
+    printf "$SERVERS" >"$work/8/login.ini"
+    main=$(window Tarvelin)
+    key alt+n
+    window 'Nastavení serverů' >/dev/null
+    wine wineboot --end-session >/dev/null 2>&1 </dev/null
+    ends_with "$work/8" 0
+    [ ! -e "$work/8/login.cfg" ] || fail "$scenario: login.cfg was written"
+
+    scenario="a window the system refuses at start-up ends the program with code 1"
+    mkdir "$work/9"
+    code=0
+    (cd "$work/9" && DISPLAY= wine "$program" >/dev/null 2>&1 </dev/null) || code=$?
+    [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
+fi
 
 echo "$name: passed"

@@ -3,6 +3,7 @@
 // Runs the program's windows inside a test: a fresh application object and its three windows in
 // a scratch working folder, and a watcher that answers error boxes and records what they showed.
 
+#include <Forms.h>
 #include <QtForm.h>
 #include <TApplication.h>
 #include <TForm.h>
@@ -178,9 +179,7 @@ public:
     void Create(const std::string &programFile = "/opt/game/Tarvelin")
     {
         application = std::make_unique<TApplication>(programFile);
-        application->CreateForm(Form1);
-        application->CreateForm(Form2);
-        application->CreateForm(Form3);
+        CreateForms(*application);
     }
 
     // Start-up and the first showing of the main window, as the message loop does.

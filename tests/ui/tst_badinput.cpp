@@ -43,6 +43,8 @@ private slots:
     void refusedWritesLoseNothing_data();
     void refusedWritesLoseNothing();
     void hundredMegabyteNameIsWrittenWhole();
+    void unreadServerListIsNeverReplacedByDesignTexts_data();
+    void unreadServerListIsNeverReplacedByDesignTexts();
 
     void outOfMemoryAtActivationKeepsCaptionsAndTable();
     void outOfMemoryAtSaveKeepsDialogAndFile();
@@ -401,6 +403,54 @@ void TestBadInput::hundredMegabyteNameIsWrittenWhole()
             QFAIL(qPrintable(QStringLiteral("block %1 of the name differs").arg(number)));
     }
     QCOMPARE(written.readAll(), tail);
+}
+
+void TestBadInput::unreadServerListIsNeverReplacedByDesignTexts_data()
+{
+    QTest::addColumn<int>("error"); // 0: out of memory while reading
+    QTest::addColumn<QString>("box");
+    QTest::newRow("access refused") << EACCES << "File access denied.";
+    QTest::newRow("out of memory on a huge name") << 0 << "Out of memory.";
+}
+
+void TestBadInput::unreadServerListIsNeverReplacedByDesignTexts()
+{
+    QFETCH(int, error);
+    QFETCH(QString, box);
+    auto refuse = [error] {
+        if (error)
+            FaultInjection::Arm(Step::Open, error);
+        else
+            FaultInjection::ArmOutOfMemory(Step::Read);
+    };
+    WriteFile("login.ini", SampleServerList());
+    program->Start();
+
+    // The dialog could not read the file: its fields keep the design texts.
+    refuse();
+    OpenSettings();
+    CHECKED(expectOneBox(box));
+    QCOMPARE(SettingsFieldTexts(), InitialSettingsTexts());
+    QTRY_VERIFY(WindowOf(Form3)->isActiveWindow());
+    TypeInto(SettingsField(2), "");
+    QTest::keyClicks(SettingsField(2), "9.9.9.9");
+
+    // Still unreadable at "Uložit": nothing is written, the dialog stays with the typed text.
+    refuse();
+    QTest::mouseClick(ProgramFixture::Find<QPushButton>(Form3, "Button1"), Qt::LeftButton);
+    CHECKED(expectOneBox(box));
+    QCOMPARE(ReadFile("login.ini"), SampleServerList());
+    QVERIFY(WindowOf(Form3)->isVisible() && WindowOf(Form3)->isEnabled());
+    QCOMPARE(SettingsField(2)->text(), QStringLiteral("9.9.9.9"));
+    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Server 1"));
+
+    // Readable again: the fields the user left take the file's texts, the typed one is saved.
+    QTest::mouseClick(ProgramFixture::Find<QPushButton>(Form3, "Button1"), Qt::LeftButton);
+    QVERIFY(!WindowOf(Form3)->isVisible());
+    QList<QByteArray> lines = SampleLines();
+    lines[6] = "9.9.9.9";
+    QCOMPARE(ReadFile("login.ini"), ServerList(lines));
+    QVERIFY(program->watcher.boxes.isEmpty());
 }
 
 void TestBadInput::outOfMemoryAtActivationKeepsCaptionsAndTable()
