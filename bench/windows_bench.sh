@@ -18,7 +18,20 @@ cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_startup_w
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 name="windows bench"
+# Wine's prefix and its server's socket folder (in TMPDIR) stay inside the build folder.
+export TMPDIR=$build/tmp
+export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$TMPDIR" "$WINEPREFIX"
 work=$(mktemp -d)
+. "$root/scripts/x_session.sh"
+finish() {
+    wineserver -k 2>/dev/null || true
+    stop_x_session
+    rm -rf "$work"
+}
+trap finish EXIT
+
 # Both programs start as shipped, without their debug information.
 "$strip" -o "$work/Tarvelin.exe" "$build/Tarvelin.exe"
 "$strip" -o "$work/bare_window.exe" "$build/bench/bench_bare_window_win32.exe"
@@ -29,17 +42,7 @@ echo "  as built, with debug information  $(kb "$build/Tarvelin.exe") KB"
 echo "  as shipped, stripped              $shipped KB (target <= 1024 KB, $([ "$shipped" -le 1024 ] && echo met || echo MISSED))"
 sh "$root/packaging/windows/system_dlls.sh" "$objdump" "$build/Tarvelin.exe" | sed "s|^$build/||"
 
-. "$root/scripts/x_session.sh"
-finish() {
-    wineserver -k 2>/dev/null || true
-    stop_x_session
-    rm -rf "$work"
-}
-trap finish EXIT
 start_x_session
-export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-mkdir -p "$WINEPREFIX"
 wineserver -p >/dev/null 2>&1 </dev/null
 wine cmd /c exit >/dev/null 2>&1 </dev/null
 wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
