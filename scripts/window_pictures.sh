@@ -4,19 +4,26 @@
 #   docs/main-window.png       the main window with six sample servers
 #   docs/settings-dialog.png   "Nastavení serverů", opened with Alt+N
 #   docs/about-dialog.png      "O programu Tarvelin", opened with Alt+P
+# Tarvelin.exe runs under Wine instead, and its pictures are docs/windows-main-window.png,
+# docs/windows-settings-dialog.png and docs/windows-about-dialog.png.
 #
 #   scripts/window_pictures.sh [program [output-folder]]
+#   scripts/window_pictures.sh build-win64/Tarvelin.exe
 #
-# The program defaults to build/Tarvelin (build it first, for instance with scripts/test.sh); the
-# folder defaults to docs/ in the repository. Needs Xvfb, openbox, xdotool and ImageMagick;
-# takes a few seconds.
+# The program defaults to build/Tarvelin (build it first, for instance with scripts/test.sh, or
+# scripts/wine_tests.sh for Tarvelin.exe); the folder defaults to docs/ in the repository. Needs
+# Xvfb, openbox, xdotool and ImageMagick, and Wine for Tarvelin.exe; takes a few seconds.
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-$root/build/Tarvelin}")
 output=$(realpath "${2:-$root/docs}")
-[ -x "$program" ] || { echo "window pictures: no program at $program" >&2; exit 1; }
-for tool in Xvfb openbox xdotool import; do
+case $program in
+*.exe | *.EXE) name_prefix=windows- ;;
+*) name_prefix= ;;
+esac
+[ -f "$program" ] || { echo "window pictures: no program at $program" >&2; exit 1; }
+for tool in Xvfb openbox xdotool import ${name_prefix:+wine}; do
     command -v "$tool" >/dev/null || { echo "window pictures: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$output"
@@ -27,6 +34,7 @@ work=$(mktemp -d)
 program_pid=
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$name_prefix" ] && wineserver -k 2>/dev/null
     stop_x_session
     rm -rf "$work"
 }
@@ -45,29 +53,54 @@ start_x_session "$work/rc.xml"
 # Photographs a window with its frame and title bar.
 picture() {
     sleep 0.5 # let it paint
-    import -window "$1" -frame "$output/$2"
-    echo "window pictures: $output/$2"
+    import -window "$1" -frame "$output/$name_prefix$2"
+    echo "window pictures: $output/$name_prefix$2"
 }
+
+# Waits for a visible window with the given title; prints its id. Tarvelin.exe's window that
+# carries the taskbar button has the main window's title but is no bigger than a pixel.
+wait_shown() {
+    for _ in $(seq 300); do
+        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+            size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+            [ "${size%x*}" -gt 1 ] 2>/dev/null && { echo "$id"; return 0; }
+        done
+        sleep 0.1
+    done
+    fail "no window \"$1\""
+}
+
+if [ -n "$name_prefix" ]; then
+    export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p >/dev/null 2>&1 </dev/null
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
+fi
 
 mkdir "$work/game"
 printf 'Praha\r\nBrno\r\nOstrava\r\nPlze\362\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n' \
     >"$work/game/login.ini"
-(cd "$work/game" && exec "$program") &
+if [ -n "$name_prefix" ]; then
+    (cd "$work/game" && exec wine "$program" >/dev/null 2>&1 </dev/null) &
+else
+    (cd "$work/game" && exec "$program") &
+fi
 program_pid=$!
 
-main=$(wait_window Tarvelin)
+main=$(wait_shown Tarvelin)
 picture "$main" main-window.png
 
 title_layout LC
 openbox --reconfigure
 sleep 0.3
 xdotool windowactivate --sync "$main" key alt+n
-settings=$(wait_window 'Nastavení serverů')
+settings=$(wait_shown 'Nastavení serverů')
 picture "$settings" settings-dialog.png
 xdotool windowactivate --sync "$settings" key alt+F4
 
 xdotool windowactivate --sync "$main" key alt+p
-about=$(wait_window 'O programu Tarvelin')
+about=$(wait_shown 'O programu Tarvelin')
 picture "$about" about-dialog.png
 xdotool windowactivate --sync "$about" key alt+F4
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows program's core and its tests with mingw-w64 for x86_64 (build-win64/) and
 # i686 (build-win32/), and runs the x86_64 tests under Wine. The i686 build is only built and
-# linked: this machine runs no 32-bit Windows programs.
+# linked: this machine runs no 32-bit Windows programs; of its tests only those of its zip run,
+# which need no Wine.
 #
 # Wine runs in a fresh prefix inside build-win64/, with its server's files there too, so nothing
 # outside the build folders is written (no ~/.wine). The wineserver and everything it started
@@ -45,6 +46,7 @@ trap end_wine EXIT
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
 ctest --test-dir build-win64 --output-on-failure -j2
+ctest --test-dir build-win32 --output-on-failure -L package
 
 if [ -e "$HOME/.wine" ]; then
     echo "Wine wrote outside the build folder: $HOME/.wine" >&2

@@ -1,0 +1,155 @@
+// Start-up time of Tarvelin.exe against a bare Win32 window with one captioned button, until the
+// main window shows its captions. Both programs run unchanged, alternately, in a scratch folder
+// whose login.ini names the first server "Server 1", the bare window's caption: a start ends
+// when a visible window of the new process has a child captioned so. For Tarvelin that is after
+// its first activation has loaded login.ini. The window is then closed and the process must end
+// with exit code 0. The medians are compared.
+//
+//   bench_startup_win32 TARVELIN-EXE BARE-WINDOW-EXE [rounds]     (default 20)
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t FirstCaption[] = L"Server 1";
+
+[[noreturn]] void Fail(const char *what, const std::wstring &program)
+{
+    std::fprintf(stderr, "%s: %ls\n", what, program.c_str());
+    std::exit(1);
+}
+
+void WriteServerList(const std::filesystem::path &folder)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream list(folder / "login.ini", std::ios::binary);
+    for (int line = 1; line <= 18; ++line) {
+        if (line <= 6)
+            list << "Server " << line;
+        else
+            list << (line <= 12 ? "10.0.0." : "259") << line % 6;
+        list << "\r\n";
+    }
+}
+
+struct Search
+{
+    DWORD process;
+    HWND found;
+};
+
+BOOL CALLBACK IsFirstCaption(HWND child, LPARAM lParam)
+{
+    wchar_t text[16] {};
+    GetWindowTextW(child, text, 16);
+    if (wcscmp(text, FirstCaption) != 0)
+        return TRUE;
+    reinterpret_cast<Search *>(lParam)->found = GetAncestor(child, GA_ROOT);
+    return FALSE;
+}
+
+BOOL CALLBACK SearchTopWindow(HWND window, LPARAM lParam)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == reinterpret_cast<Search *>(lParam)->process && IsWindowVisible(window))
+        EnumChildWindows(window, IsFirstCaption, lParam);
+    return reinterpret_cast<Search *>(lParam)->found == nullptr;
+}
+
+double Now()
+{
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// Seconds from the start of the program until its first caption shows.
+double Start(const std::wstring &program, const std::filesystem::path &folder)
+{
+    const double begin = Now();
+    STARTUPINFOW startup {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process {};
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+            folder.c_str(), &startup, &process))
+        Fail("cannot start", program);
+    Search search { process.dwProcessId, nullptr };
+    for (int poll = 0; !search.found; ++poll) {
+        if (poll == 30000 || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+            Fail("no window showed its captions", program);
+        Sleep(1);
+        EnumWindows(SearchTopWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    const double seconds = Now() - begin;
+
+    PostMessageW(search.found, WM_CLOSE, 0, 0);
+    DWORD exitCode = 1;
+    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0
+        || !GetExitCodeProcess(process.hProcess, &exitCode) || exitCode != 0)
+        Fail("did not end with exit code 0 when closed", program);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return seconds;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double Fastest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: bench_startup_win32 TARVELIN-EXE BARE-WINDOW-EXE [rounds]\n");
+        return 2;
+    }
+    const std::wstring tarvelin = argv[1], bare = argv[2];
+    const int rounds = argc > 3 ? std::max(3, _wtoi(argv[3])) : 20;
+    const auto folder = std::filesystem::temp_directory_path()
+        / ("tarvelin-bench-" + std::to_string(GetCurrentProcessId()));
+    WriteServerList(folder);
+
+    // One start each to warm the caches, then rounds that alternate which program starts first.
+    Start(bare, folder);
+    Start(tarvelin, folder);
+    std::vector<double> bareSeconds, tarvelinSeconds;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0)
+            bareSeconds.push_back(Start(bare, folder));
+        tarvelinSeconds.push_back(Start(tarvelin, folder));
+        if (round % 2 == 1)
+            bareSeconds.push_back(Start(bare, folder));
+    }
+    std::filesystem::remove_all(folder);
+
+    // The fastest runs are shown beside the medians: on a busy machine they vary the least.
+    std::printf("start-up until the main window shows its captions, %d runs each\n", rounds);
+    std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", "bare Win32 window with one button",
+        Median(bareSeconds) * 1000, Fastest(bareSeconds) * 1000);
+    std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", "Tarvelin.exe",
+        Median(tarvelinSeconds) * 1000, Fastest(tarvelinSeconds) * 1000);
+    const double ratio = Median(tarvelinSeconds) / Median(bareSeconds);
+    std::printf("%-36s wall %.3f (target <= 1.10, %s), fastest runs %.3f\n",
+        "Tarvelin.exe / bare Win32 window", ratio, ratio <= 1.10 ? "met" : "MISSED",
+        Fastest(tarvelinSeconds) / Fastest(bareSeconds));
+    return 0;
+}

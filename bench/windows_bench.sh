@@ -1,0 +1,49 @@
+#!/bin/sh
+# The Windows program's benchmarks, on the x86_64 build in build-win64/ (scripts/wine_tests.sh
+# makes it):
+#   - the size of Tarvelin.exe as built and as shipped (stripped, as in the zip), and the DLLs it
+#     imports;
+#   - start-up until the main window shows its captions, against a bare Win32 window, under Wine
+#     on a virtual X display (Xvfb with openbox).
+#
+#   bench/windows_bench.sh [rounds]     (default 20)
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-win64
+rounds=${1:-20}
+[ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
+cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_startup_win32 >/dev/null
+
+objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
+strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
+name="windows bench"
+# Wine's prefix and its server's socket folder (in TMPDIR) stay inside the build folder.
+export TMPDIR=$build/tmp
+export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$TMPDIR" "$WINEPREFIX"
+work=$(mktemp -d)
+. "$root/scripts/x_session.sh"
+finish() {
+    wineserver -k 2>/dev/null || true
+    stop_x_session
+    rm -rf "$work"
+}
+trap finish EXIT
+
+# Both programs start as shipped, without their debug information.
+"$strip" -o "$work/Tarvelin.exe" "$build/Tarvelin.exe"
+"$strip" -o "$work/bare_window.exe" "$build/bench/bench_bare_window_win32.exe"
+kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
+shipped=$(kb "$work/Tarvelin.exe")
+echo "Tarvelin.exe size"
+echo "  as built, with debug information  $(kb "$build/Tarvelin.exe") KB"
+echo "  as shipped, stripped              $shipped KB (target <= 1024 KB, $([ "$shipped" -le 1024 ] && echo met || echo MISSED))"
+sh "$root/packaging/windows/system_dlls.sh" "$objdump" "$build/Tarvelin.exe" | sed "s|^$build/||"
+
+start_x_session
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
+    "$(winepath -w "$work/bare_window.exe")" "$rounds" </dev/null
