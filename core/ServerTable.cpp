@@ -48,6 +48,11 @@ void LoadServerTable(ServerTable &table)
     table = std::move(loaded);
 }
 
+bool ServerListMissing()
+{
+    return FileMissing(ResolveFileName(ServerListFileName));
+}
+
 void SaveServerTable(const ServerTable &table)
 {
     size_t size = 0;

@@ -45,6 +45,9 @@ private:
 // regular file).
 void LoadServerTable(ServerTable &table);
 
+// True when there is no login.ini, as a load would find it with code 2.
+bool ServerListMissing();
+
 // Replaces login.ini with the table's 18 lines, each ending in CR LF. The old file survives any
 // failure byte for byte. Raises EInOutError (5 for a read-only file).
 void SaveServerTable(const ServerTable &table);

@@ -9,3 +9,7 @@
 // name or when none matches it ignoring case; otherwise the matching entry (the first in byte
 // order when several match).
 std::string ResolveFileName(const std::string &name);
+
+// True only when the system reports that no file of that name exists, as an open would find it
+// with code 2; a file it cannot even tell about counts as there.
+bool FileMissing(const std::string &name);

@@ -1,9 +1,6 @@
 #include "Unit3.h"
 
-#include <WorkingFolder.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 TForm3 *Form3 = nullptr;
@@ -58,15 +55,6 @@ constexpr int LineOfField(int field)
 }
 static_assert(LineOfField(1) == 1 && LineOfField(2) == 7 && LineOfField(3) == 13);
 static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) == 18);
-
-// Whether login.ini is missing, as a load would find it with code 2. A file the system cannot
-// even tell about counts as there, so that its load reports why.
-bool ServerListMissing()
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(ResolveFileName(ServerListFileName), error);
-    return status.type() == std::filesystem::file_type::not_found;
-}
 
 } // namespace
 

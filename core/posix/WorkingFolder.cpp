@@ -105,3 +105,9 @@ std::string FollowTrustedLinks(const std::string &name)
     }
     return walked.empty() ? "." : walked;
 }
+
+bool FileMissing(const std::string &name)
+{
+    struct stat st;
+    return ::stat(name.c_str(), &st) < 0 && errno == ENOENT;
+}

@@ -1,8 +1,18 @@
 #include "WorkingFolder.h"
 
+#include "Win32FileSteps.h"
+
+#include <windows.h>
+
 std::string ResolveFileName(const std::string &name)
 {
     // Windows matches file names ignoring case itself, so the name already reaches the file the
     // game client reads, whatever the case of its letters.
     return name;
+}
+
+bool FileMissing(const std::string &name)
+{
+    return ::GetFileAttributesW(WideName(name).c_str()) == INVALID_FILE_ATTRIBUTES
+        && ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
