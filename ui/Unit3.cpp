@@ -1,7 +1,6 @@
 #include "Unit3.h"
 
-#include "WindowsText.h"
-
+#include <EditText.h>
 #include <EventDelivery.h>
 
 #include <QLineEdit>
@@ -82,7 +81,7 @@ void TForm3::FormActivate(QObject *)
 {
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        Edits[field - 1]->setText(TextOf(Table.Line(LineOfField(field))));
+        SetEditText(Edits[field - 1], Table.Line(LineOfField(field)));
 }
 
 void TForm3::Button1Click(QObject *)
@@ -90,7 +89,7 @@ void TForm3::Button1Click(QObject *)
     // Every text is taken before the file is touched.
     ServerTable edited;
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        edited.Line(LineOfField(field)) = BytesOf(Edits[field - 1]->text());
+        edited.Line(LineOfField(field)) = EditText(Edits[field - 1]);
     SaveServerTable(edited);
     Close();
 }
