@@ -3,6 +3,8 @@
 // Runs the program's windows inside a test: a fresh application object and its three windows in
 // a scratch working folder, and a watcher that answers error boxes and records what they showed.
 
+#include <Cp1250.h>
+#include <EditText.h>
 #include <TApplication.h>
 #include <TForm.h>
 #include <Unit1.h>
@@ -115,11 +117,12 @@ inline QLineEdit *SettingsField(int number)
     return field;
 }
 
+// The whole texts of the 18 fields, the parts that they do not show included.
 inline QStringList SettingsFieldTexts()
 {
     QStringList texts;
     for (int number = 1; number <= 18; ++number)
-        texts << SettingsField(number)->text();
+        texts << QString::fromStdU16String(DecodeCp1250(EditText(SettingsField(number))));
     return texts;
 }
 
