@@ -32,6 +32,8 @@ struct ShownBox
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QStringList disabledWindows; // the program's visible windows that were disabled meanwhile
+    QRect frame; // on the screen, with the window manager's frame
+    Qt::WindowFlags flags;
 };
 
 // Answers every message box with OK as soon as it shows, after noting what it showed.
@@ -54,7 +56,7 @@ private:
             if (!box || !box->isVisible())
                 continue;
             ShownBox shown { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                {} };
+                {}, box->frameGeometry(), box->windowFlags() };
             for (QWidget *other : QApplication::topLevelWidgets()) {
                 if (other != box && qobject_cast<TForm *>(other) && other->isVisible()
                     && !other->isEnabled())
