@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -57,6 +60,62 @@ QList<QPointer<QWidget>> DisableWindows()
         window->setEnabled(false);
     return disabled;
 }
+
+// Room that a window manager's title bar takes beside the title: the frame's edges, an icon and
+// three buttons with their margins. The box asks for a close box only, but some window managers
+// draw the minimise and maximise buttons all the same.
+constexpr int TitleBarAllowance = 100;
+
+int TitleWidth(const QString &title)
+{
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(title);
+}
+
+// A message box as the system shows one: a close box only, wide enough for its whole title, and
+// centred over the window given (on the screen when none is).
+class MessageBox : public QMessageBox
+{
+public:
+    MessageBox(const QString &title, const QString &text, QWidget *over)
+        : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, nullptr,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+        , over(over)
+    {
+        setTextFormat(Qt::PlainText);
+        setWindowModality(Qt::ApplicationModal);
+        // QMessageBox sizes itself to its layout whenever it shows: a row as wide as the title bar
+        // needs keeps it that wide.
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            grid->addItem(new QSpacerItem(TitleWidth(title) + TitleBarAllowance, 0),
+                grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+
+protected:
+    // The box takes its size as it shows, and is placed only then, still before it appears.
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        // move() takes the frame's corner, less whatever part of the frame Qt knows of yet.
+        if (over)
+            move(CentredOver(over).topLeft() - (geometry().topLeft() - pos()));
+    }
+
+private:
+    // Where the box goes so that the centre of its frame lies on the centre of the window's
+    // frame. The box has no frame yet; it gets one like the window's.
+    QRect CentredOver(const QWidget *window) const
+    {
+        const QMargins margins = window->windowHandle()->frameMargins();
+        QRect frame(QPoint(), size().grownBy(margins));
+        frame.moveCenter(window->frameGeometry().center());
+        return frame.marginsRemoved(margins);
+    }
+
+    QPointer<QWidget> over;
+};
 
 } // namespace
 
@@ -110,10 +169,8 @@ void ShowErrorBox(const QString &text, const QString &title)
         }
     } restore { DisableWindows(), active, focus };
 
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    MessageBox box(title, text, active);
     box.setObjectName(QStringLiteral("ErrorBox"));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
 
@@ -130,11 +187,9 @@ QString FatalFailureText(
 void ReportFatalFailure(std::exception_ptr failure, const void *where)
 {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+    MessageBox box(QStringLiteral("Application Error"),
         FatalFailureText(TypeName(failure), module, ModuleOffset(where), FailureMessage(failure)),
-        QMessageBox::Ok);
+        nullptr);
     box.setObjectName(QStringLiteral("FatalErrorBox"));
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

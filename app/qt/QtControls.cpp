@@ -73,10 +73,10 @@ public:
         field->setText(QString::fromUtf8(design.text));
         QObject::connect(field, &QLineEdit::textEdited, field, [&edit] { edit.Modified = true; });
     }
-    std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
+    std::string Text() const override { return static_cast<QtEdit *>(widget)->WholeText(); }
     void SetText(const std::string &text) override
     {
-        static_cast<QtEdit *>(widget)->setText(TextOf(text));
+        static_cast<QtEdit *>(widget)->SetWholeText(text);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "QtEdit.h"
 
+#include "WindowsText.h"
+
 #include <SingleLineInput.h>
 
 #include <QAction>
@@ -10,7 +12,12 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include <string_view>
+#include <utility>
+
 namespace {
+
+constexpr std::size_t ShownLength = 1024;
 
 QString SingleLine(const QString &typed)
 {
@@ -18,6 +25,45 @@ QString SingleLine(const QString &typed)
 }
 
 } // namespace
+
+QtEdit::QtEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    // Qt reports an edit before the selection it removed, so `wholeSelected` still tells what the
+    // user's change replaced.
+    connect(this, &QLineEdit::textEdited, this, &QtEdit::Edited);
+    connect(this, &QLineEdit::selectionChanged, this,
+        [this] { wholeSelected = hasSelectedText() && selectionLength() == text().size(); });
+}
+
+void QtEdit::SetWholeText(const std::string &text)
+{
+    // One byte is one character in Windows-1250, so the cut never splits one.
+    const std::string_view shown = std::string_view(text).substr(0, ShownLength);
+    setText(TextOf(shown));
+    // A field with a lower limit than the cut has taken only what its limit allows.
+    const bool cutByLimit = std::size_t(this->text().size()) < shown.size();
+    rest = cutByLimit ? std::string() : text.substr(shown.size());
+    lastShown = this->text();
+    dropped.clear();
+    droppedWith.clear();
+}
+
+std::string QtEdit::WholeText() const
+{
+    return BytesOf(text()) + rest;
+}
+
+void QtEdit::Edited(const QString &shown)
+{
+    if (wholeSelected && !rest.empty()) {
+        droppedWith = lastShown;
+        dropped = std::exchange(rest, std::string());
+    } else if (rest.empty() && !dropped.empty() && shown == droppedWith) {
+        rest = std::exchange(dropped, std::string()); // the replacement was undone
+    }
+    lastShown = shown;
+}
 
 void QtEdit::Paste(QClipboard::Mode mode)
 {

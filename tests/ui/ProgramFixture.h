@@ -10,6 +10,7 @@
 #include <Unit1.h>
 #include <Unit2.h>
 #include <Unit3.h>
+#include <WindowsText.h>
 
 #include <QAction>
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
 
 struct ShownBox
 {
@@ -32,6 +34,8 @@ struct ShownBox
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QStringList disabledWindows; // the program's visible windows that were disabled meanwhile
+    QRect frame; // on the screen, with the window manager's frame
+    Qt::WindowFlags flags;
 };
 
 // Answers every message box with OK as soon as it shows, after noting what it showed.
@@ -54,7 +58,7 @@ private:
             if (!box || !box->isVisible())
                 continue;
             ShownBox shown { box->windowTitle(), box->text(), box->icon(), box->standardButtons(),
-                {} };
+                {}, box->frameGeometry(), box->windowFlags() };
             for (QWidget *other : QApplication::topLevelWidgets()) {
                 if (other != box && qobject_cast<QtForm *>(other) && other->isVisible()
                     && !other->isEnabled())
@@ -118,11 +122,12 @@ inline QLineEdit *SettingsField(int number)
     return field;
 }
 
+// The whole texts of the 18 fields, the parts that they do not show included.
 inline QStringList SettingsFieldTexts()
 {
     QStringList texts;
     for (int number = 1; number <= 18; ++number)
-        texts << SettingsField(number)->text();
+        texts << TextOf(Form3->Component<TEdit>("Edit" + std::to_string(number))->Text());
     return texts;
 }
 
