@@ -6,6 +6,15 @@
 #include <optional>
 #include <string>
 
+// Eighteen different texts.
+inline ServerTable SampleTable()
+{
+    ServerTable table;
+    for (int line = 1; line <= ServerTable::LineCount; ++line)
+        table.Line(line) = "text " + std::to_string(line);
+    return table;
+}
+
 // Tables that a saving process writes, each recognisable from its first line alone, so that a
 // reader can tell a whole table written by someone from a mix or a truncation.
 inline ServerTable GeneratedTable(int writer, int generation)

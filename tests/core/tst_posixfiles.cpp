@@ -1,6 +1,7 @@
 #include "ClientLogin.h"
 #include "FailureCode.h"
 #include "ReadOnlyFolder.h"
+#include "SampleTables.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 
@@ -15,18 +16,6 @@
 // links, symbolic links and read-only mounts.
 
 using Names = std::vector<std::string>;
-
-namespace {
-
-ServerTable SampleTable()
-{
-    ServerTable table;
-    for (int line = 1; line <= ServerTable::LineCount; ++line)
-        table.Line(line) = "text " + std::to_string(line);
-    return table;
-}
-
-} // namespace
 
 class TestPosixFiles : public QObject
 {

@@ -3,6 +3,7 @@
 #include "FaultInjection.h"
 #include "HostErrors.h"
 #include "IoError.h"
+#include "SampleTables.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 
@@ -16,14 +17,6 @@
 using Names = std::vector<std::string>;
 
 namespace {
-
-ServerTable SampleTable()
-{
-    ServerTable table;
-    for (int line = 1; line <= ServerTable::LineCount; ++line)
-        table.Line(line) = "text " + std::to_string(line);
-    return table;
-}
 
 // The file held open by another program for as long as it lives.
 class HeldFile
