@@ -10,8 +10,6 @@
 #include <TForm.h>
 #include <WindowSystem.h>
 
-#include <commctrl.h>
-
 #include <cstdlib>
 
 namespace {
@@ -92,8 +90,6 @@ public:
 
 Win32Application::Win32Application(const TApplication &application)
 {
-    const INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES };
-    InitCommonControlsEx(&controls);
     icons[ICON_SMALL]
         = LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
     icons[ICON_BIG] = LoadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
@@ -114,7 +110,9 @@ Win32Application::Win32Application(const TApplication &application)
     const HMENU systemMenu = GetSystemMenu(hiddenWindow, FALSE);
     for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
-    ShowWindow(hiddenWindow, SW_SHOWNORMAL);
+    // Shown for its taskbar button only: taking the activation here would cost a round of focus
+    // changes before the main window takes it anyway.
+    ShowWindow(hiddenWindow, SW_SHOWNA);
 }
 
 Win32Application::~Win32Application()

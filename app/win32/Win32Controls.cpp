@@ -7,8 +7,6 @@
 #include <EventDelivery.h>
 #include <SingleLineInput.h>
 
-#include <commctrl.h>
-
 #include <string>
 
 namespace {
@@ -62,17 +60,29 @@ void Paste(HWND edit)
     SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(wide.c_str()));
 }
 
-LRESULT CALLBACK EditProc(
-    HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+// The edit's own procedure, kept in the window itself. Plain subclassing: nothing else of the
+// common controls library is called, so the program does not import it.
+WNDPROC ClassProcOf(HWND edit)
+{
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
     Deliver([&] {
         if (message == WM_PASTE)
             Paste(edit);
         else
-            result = DefSubclassProc(edit, message, wParam, lParam);
+            result = CallWindowProcW(ClassProcOf(edit), edit, message, wParam, lParam);
     });
     return result;
+}
+
+void Subclass(HWND edit)
+{
+    SetWindowLongPtrW(
+        edit, GWLP_USERDATA, SetWindowLongPtrW(edit, GWLP_WNDPROC, LONG_PTR(EditProc)));
 }
 
 POINT OriginOf(const ControlDesign &design, const NativeControl *parent)
@@ -105,7 +115,7 @@ NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
     if (Kind == ControlKind::Edit) {
         // No limit of its own means as long as the system allows.
         SendMessageW(Window, EM_LIMITTEXT, design.maxLength, 0);
-        SetWindowSubclass(Window, EditProc, 0, 0);
+        Subclass(Window);
     }
     if (Kind == ControlKind::Label)
         FitToText();
@@ -114,7 +124,7 @@ NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
 NativeControl::~NativeControl()
 {
     if (Kind == ControlKind::Edit)
-        RemoveWindowSubclass(Window, EditProc, 0);
+        SetWindowLongPtrW(Window, GWLP_WNDPROC, LONG_PTR(ClassProcOf(Window)));
     DestroyWindow(Window);
 }
 
