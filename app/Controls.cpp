@@ -2,6 +2,8 @@
 
 #include "EventDelivery.h"
 
+#include <utility>
+
 TComponent::TComponent(std::string name)
     : Name(std::move(name))
 { }
@@ -39,9 +41,9 @@ std::string TEdit::Text() const
     return Peer().Text();
 }
 
-void TEdit::SetText(const std::string &text)
+void TEdit::SetText(std::string text)
 {
-    Peer().SetText(text);
+    Peer().SetText(std::move(text));
     Modified = false;
 }
 

@@ -86,7 +86,7 @@ public:
     using TControl::TControl;
     std::string Text() const;
     // Sets the text as the program's own: Modified becomes false.
-    void SetText(const std::string &text);
+    void SetText(std::string text);
 
     // True once the user has changed the text, false again when the program sets it.
     bool Modified = false;

@@ -39,7 +39,8 @@ public:
     virtual ~ControlPeer() = default;
     // The caption of a button, label, group box or menu item, or the text of an edit.
     virtual std::string Text() const = 0;
-    virtual void SetText(const std::string &text) = 0;
+    // Taken by value: an edit keeps a long text, which a caller can then hand over without a copy.
+    virtual void SetText(std::string text) = 0;
     virtual void SetFocus() = 0;
 };
 

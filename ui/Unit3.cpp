@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 TForm3 *Form3 = nullptr;
 
@@ -78,7 +79,7 @@ void TForm3::FormActivate(TObject *)
 {
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field)
-        Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
+        Edits[field - 1]->SetText(std::move(Table.Line(LineOfField(field))));
     Loaded = true;
 }
 
@@ -96,7 +97,7 @@ void TForm3::FillUntouchedFields()
     LoadServerTable(Table);
     for (int field = 1; field <= ServerTable::LineCount; ++field) {
         if (!Edits[field - 1]->Modified)
-            Edits[field - 1]->SetText(Table.Line(LineOfField(field)));
+            Edits[field - 1]->SetText(std::move(Table.Line(LineOfField(field))));
     }
     Loaded = true;
 }

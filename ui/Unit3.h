@@ -30,7 +30,7 @@ protected:
 private:
     void FillUntouchedFields();
 
-    ServerTable Table; // as the last load read it
+    ServerTable Table; // as the last load read it, until its texts are handed to the fields
     bool Loaded = false; // true once a load has filled the fields
     // Edit1 to Edit18: row by row, name, address and port of entries 1 to 6.
     std::array<TEdit *, ServerTable::LineCount> Edits {};

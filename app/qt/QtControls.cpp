@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,7 @@ public:
     {
         return BytesOf(static_cast<QPushButton *>(widget)->text());
     }
-    void SetText(const std::string &text) override
+    void SetText(std::string text) override
     {
         static_cast<QPushButton *>(widget)->setText(TextOf(text));
     }
@@ -41,7 +42,7 @@ public:
         : QtControl(new QGroupBox(caption, parent))
     { }
     std::string Text() const override { return BytesOf(static_cast<QGroupBox *>(widget)->title()); }
-    void SetText(const std::string &text) override
+    void SetText(std::string text) override
     {
         static_cast<QGroupBox *>(widget)->setTitle(TextOf(text));
     }
@@ -54,7 +55,7 @@ public:
         : QtControl(new QLabel(caption, parent))
     { }
     std::string Text() const override { return BytesOf(static_cast<QLabel *>(widget)->text()); }
-    void SetText(const std::string &text) override
+    void SetText(std::string text) override
     {
         static_cast<QLabel *>(widget)->setText(TextOf(text));
     }
@@ -74,9 +75,9 @@ public:
         QObject::connect(field, &QLineEdit::textEdited, field, [&edit] { edit.Modified = true; });
     }
     std::string Text() const override { return static_cast<QtEdit *>(widget)->WholeText(); }
-    void SetText(const std::string &text) override
+    void SetText(std::string text) override
     {
-        static_cast<QtEdit *>(widget)->SetWholeText(text);
+        static_cast<QtEdit *>(widget)->SetWholeText(std::move(text));
     }
 };
 
@@ -90,7 +91,7 @@ public:
         QObject::connect(action, &QAction::triggered, action, [&item] { item.Click(); });
     }
     std::string Text() const override { return BytesOf(action->text()); }
-    void SetText(const std::string &text) override { action->setText(TextOf(text)); }
+    void SetText(std::string text) override { action->setText(TextOf(text)); }
     void SetFocus() override { }
 
 private:

@@ -36,14 +36,16 @@ QtEdit::QtEdit(QWidget *parent)
         [this] { wholeSelected = hasSelectedText() && selectionLength() == text().size(); });
 }
 
-void QtEdit::SetWholeText(const std::string &text)
+void QtEdit::SetWholeText(std::string text)
 {
     // One byte is one character in Windows-1250, so the cut never splits one.
     const std::string_view shown = std::string_view(text).substr(0, ShownLength);
     setText(TextOf(shown));
     // A field with a lower limit than the cut has taken only what its limit allows.
     const bool cutByLimit = std::size_t(this->text().size()) < shown.size();
-    rest = cutByLimit ? std::string() : text.substr(shown.size());
+    // The rest keeps the text's own memory: a fresh copy of megabytes costs a page fault for every
+    // few kilobytes.
+    rest = cutByLimit ? std::string() : std::move(text.erase(0, shown.size()));
     lastShown = this->text();
     dropped.clear();
     droppedWith.clear();

@@ -22,7 +22,7 @@ public:
     explicit QtEdit(QWidget *parent);
 
     // The whole text, Windows-1250 bytes, byte for byte as set and then edited.
-    void SetWholeText(const std::string &text);
+    void SetWholeText(std::string text);
     std::string WholeText() const;
 
 protected:

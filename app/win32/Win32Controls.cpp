@@ -8,6 +8,7 @@
 #include <SingleLineInput.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -135,7 +136,7 @@ std::string NativeControl::Text() const
     return BytesOf(text);
 }
 
-void NativeControl::SetText(const std::string &text)
+void NativeControl::SetText(std::string text)
 {
     SetWindowTextW(Window, WideOf(text).c_str());
     if (Kind == ControlKind::Label)
@@ -172,8 +173,8 @@ NativeMenuItem::NativeMenuItem(TComponent &component, HMENU menu, int id, std::s
     Checked(AppendMenuW(menu, MF_STRING, UINT_PTR(id), WideOf(this->caption).c_str()));
 }
 
-void NativeMenuItem::SetText(const std::string &text)
+void NativeMenuItem::SetText(std::string text)
 {
-    caption = text;
+    caption = std::move(text);
     ModifyMenuW(menu, UINT(Id), MF_BYCOMMAND | MF_STRING, UINT_PTR(Id), WideOf(caption).c_str());
 }

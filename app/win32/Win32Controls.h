@@ -20,7 +20,7 @@ public:
     NativeControl &operator=(const NativeControl &) = delete;
 
     std::string Text() const override;
-    void SetText(const std::string &text) override;
+    void SetText(std::string text) override;
     void SetFocus() override;
 
     TComponent &Component;
@@ -40,7 +40,7 @@ public:
     NativeMenuItem(TComponent &component, HMENU menu, int id, std::string caption);
 
     std::string Text() const override { return caption; }
-    void SetText(const std::string &text) override;
+    void SetText(std::string text) override;
     void SetFocus() override { }
 
     TComponent &Component;
