@@ -16,17 +16,6 @@ mkdir "$work/empty"
 (cd "$work/empty" && exec "$program") &
 program_pid=$!
 wait_window Tarvelin >/dev/null
-sleep 1
-
-main= box=
-for id in $(xdotool search --onlyvisible --name '^Tarvelin$'); do
-    if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
-        box=$id
-    else
-        main=$id
-    fi
-done
-[ -n "$main" ] && [ -n "$box" ] || fail "no main window and error box side by side"
 
 # The centre of a window's frame, twice over so that it stays whole: "x y".
 frame_centre() {
@@ -35,8 +24,25 @@ frame_centre() {
     # x y width height left right top bottom
     echo $((2 * ($1 - $5) + $3 + $5 + $6)) $((2 * ($2 - $7) + $4 + $7 + $8))
 }
-set -- $(frame_centre "$main") $(frame_centre "$box")
-dx=$(($1 - $3)) dy=$(($2 - $4))
+
+# The window manager places the box a moment after it maps, later still on a busy machine: look
+# until it stands centred, for a few seconds.
+for _ in $(seq 50); do
+    sleep 0.2
+    main= box=
+    for id in $(xdotool search --onlyvisible --name '^Tarvelin$'); do
+        if xprop -id "$id" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; then
+            box=$id
+        else
+            main=$id
+        fi
+    done
+    [ -n "$main" ] && [ -n "$box" ] || continue
+    set -- $(frame_centre "$main") $(frame_centre "$box")
+    dx=$(($1 - $3)) dy=$(($2 - $4))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] && break
+done
+[ -n "$main" ] && [ -n "$box" ] || fail "no main window and error box side by side"
 [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
     fail "box centred at ($(($3 / 2)), $(($4 / 2))), main window at ($(($1 / 2)), $(($2 / 2)))"
 
