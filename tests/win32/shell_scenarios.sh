@@ -1,0 +1,136 @@
+#!/bin/sh
+# Tarvelin.exe under Wine in the Windows shell, on a virtual X display with openbox: minimising the
+# program as a whole and the hidden window that carries its taskbar button. Wine shows a window's
+# owner as WM_TRANSIENT_FOR, and a window that has a taskbar button of its own as one without
+# _NET_WM_STATE_SKIP_TASKBAR.
+#
+# Usage: shell_scenarios.sh TARVELIN.EXE
+#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
+set -eu
+
+program=$(readlink -f "$1")
+name="shell scenarios"
+work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/x_session.sh"
+
+finish() {
+    wineserver -k 2>/dev/null
+    stop_x_session
+    rm -rf "$work"
+}
+trap finish EXIT
+start_x_session
+
+export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+
+SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
+
+# Starts a copy of the program named SWITCHER.EXE in the folder $1, with a server list; its exit
+# code goes to $1.rc.
+start() {
+    mkdir -p "$1"
+    printf "$SERVERS" >"$1/login.ini"
+    cp "$program" "$1/SWITCHER.EXE"
+    (cd "$1" && wine SWITCHER.EXE >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
+}
+
+# Waits for the visible window titled $1 to be the active one; prints its id.
+active() {
+    for _ in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
+            sleep 0.3
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$scenario: no active window \"$1\""
+}
+
+# Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
+all_mapped() {
+    state=$1
+    shift
+    for _ in $(seq 100); do
+        left=
+        for id in "$@"; do
+            xwininfo -id "$id" | grep -q "Map State: $state" || left="$left $id"
+        done
+        [ -z "$left" ] && return 0
+        sleep 0.1
+    done
+    fail "$scenario: windows$left are not $state"
+}
+
+property() {
+    xprop -id "$1" "$2" | sed -n 's/.* = //p'
+}
+
+owner() {
+    xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'
+}
+
+geometry() {
+    xwininfo -id "$1" | sed -n 's/ *Width: //p; s/ *Height: //p' | paste -sd x
+}
+
+ends_with() {
+    for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
+    [ "$(cat "$1.rc" 2>/dev/null)" = "$2" ] ||
+        fail "$scenario: exit code $(cat "$1.rc" 2>/dev/null || echo none), not $2"
+}
+
+holds() {
+    printf "$2" >"$work/expected"
+    cmp -s "$work/expected" "$1" || fail "$scenario: $(basename "$1") differs: $(od -c "$1" 2>&1 | head -n 5)"
+}
+
+key() {
+    xdotool key --delay 80 "$@"
+    sleep 0.2
+}
+
+scenario="the hidden window carries the title and the one taskbar button, and owns the windows"
+start "$work/1"
+main=$(active Tarvelin)
+taskbar=$(xdotool search --name '^Switcher$' | head -n 1)
+[ -n "$taskbar" ] || fail "$scenario: no window \"Switcher\""
+[ "$(geometry "$taskbar")" = 1x1 ] || fail "$scenario: the hidden window is $(geometry "$taskbar")"
+# The address box of quick start has the focus when the program is minimised.
+key Tab Tab Tab Tab Tab Tab Tab
+key alt+n
+settings=$(active 'Nastavení serverů')
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+key alt+p
+about=$(active 'O programu Tarvelin')
+for id in "$main" "$settings" "$about"; do
+    [ "$(owner "$id")" = "$(printf '0x%x' "$taskbar")" ] ||
+        fail "$scenario: $(xdotool getwindowname "$id") is not owned by the hidden window"
+    property "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$scenario: $(xdotool getwindowname "$id") has a taskbar button"
+done
+property "$taskbar" _NET_WM_STATE | grep -qv _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "$scenario: the hidden window has no taskbar button"
+# Wine gives the window manager what the window's styles allow, not its window menu: no maximising
+# and no resizing is what can be seen here (bits 16 and 2 of the Motif functions).
+functions=$(property "$taskbar" _MOTIF_WM_HINTS | cut -d, -f2)
+[ $((functions & 0x12)) = 0 ] || fail "$scenario: the hidden window can be maximised or resized"
+
+scenario="minimising the main window minimises the program, open dialogs included"
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+xdotool windowminimize "$main"
+all_mapped IsUnMapped "$main" "$settings" "$about" "$taskbar"
+xprop -id "$taskbar" WM_STATE | grep -q Iconic || fail "$scenario: the taskbar button is not minimised"
+xdotool windowactivate "$taskbar"
+all_mapped IsViewable "$main" "$settings" "$about" "$taskbar"
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+key alt+k
+ends_with "$work/1" 0
