@@ -134,3 +134,23 @@ xdotool windowactivate "$main"
 active Tarvelin >/dev/null
 key alt+k
 ends_with "$work/1" 0
+
+# Wine 8 leaves the keyboard focus of the X display where the window manager puts it: after the
+# taskbar window is restored, openbox keeps it for itself, so the user clicks into the main window.
+scenario="after minimising, the main window gives the focus back to the control that had it"
+start "$work/2"
+main=$(active Tarvelin)
+taskbar=$(xdotool search --name '^Switcher$' | head -n 1)
+key Tab Tab Tab Tab Tab Tab Tab
+xdotool windowminimize "$main"
+all_mapped IsUnMapped "$main" "$taskbar"
+xdotool windowactivate "$taskbar"
+all_mapped IsViewable "$main" "$taskbar"
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+xdotool type --delay 60 '192.168.1.9'
+key alt+x Tab
+xdotool type --delay 60 '2600'
+key shift+Tab shift+Tab Return
+ends_with "$work/2" 0
+holds "$work/2/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
