@@ -1,14 +1,16 @@
 #!/bin/sh
 # Tarvelin.exe under Wine in the Windows shell, on a virtual X display with openbox: minimising the
-# program as a whole and the hidden window that carries its taskbar button. Wine shows a window's
+# program as a whole, its sizes on a 120 dpi screen and the hidden window that carries its taskbar
+# button. Wine shows a window's
 # owner as WM_TRANSIENT_FOR, and a window that has a taskbar button of its own as one without
 # _NET_WM_STATE_SKIP_TASKBAR.
 #
-# Usage: shell_scenarios.sh TARVELIN.EXE
+# Usage: shell_scenarios.sh TARVELIN.EXE SCREEN_METRICS.EXE
 #   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
 set -eu
 
 program=$(readlink -f "$1")
+metrics=$(readlink -f "$2")
 name="shell scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
@@ -154,3 +156,27 @@ xdotool type --delay 60 '2600'
 key shift+Tab shift+Tab Return
 ends_with "$work/2" 0
 holds "$work/2/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
+
+# The rounding of MulDiv: $1 * $2 / $3 to the nearest whole number.
+muldiv() {
+    echo $((($1 * $2 + $3 / 2) / $3))
+}
+
+# Wine stands an outline face in for MS Sans Serif, whose sizes follow the resolution rather than
+# the face's own text height. The X window of the main window holds its client area and its menu
+# bar; the window manager draws the rest of the frame.
+scenario="at 120 dpi the main window's sizes follow the text height of the window font"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+read -r dpi height outline menu <<METRICS
+$(wine "$metrics" 2>/dev/null | tr -d '\r')
+METRICS
+[ "$dpi" = 120 ] || fail "$scenario: the screen has $dpi dpi"
+[ "$outline" = 1 ] && height=$(muldiv 13 "$dpi" 96)
+start "$work/3"
+main=$(active Tarvelin)
+expected=$(muldiv 322 "$height" 13)x$(($(muldiv 169 "$height" 13) + menu))
+[ "$(geometry "$main")" = "$expected" ] ||
+    fail "$scenario: the main window is $(geometry "$main"), not $expected (text height $height)"
+key alt+k
+ends_with "$work/3" 0
