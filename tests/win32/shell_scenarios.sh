@@ -5,12 +5,13 @@
 # owner as WM_TRANSIENT_FOR, and a window that has a taskbar button of its own as one without
 # _NET_WM_STATE_SKIP_TASKBAR.
 #
-# Usage: shell_scenarios.sh TARVELIN.EXE SCREEN_METRICS.EXE
+# Usage: shell_scenarios.sh TARVELIN.EXE SCREEN_METRICS.EXE WINDOW_MENU.EXE
 #   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
 set -eu
 
 program=$(readlink -f "$1")
 metrics=$(readlink -f "$2")
+window_menu=$(readlink -f "$3")
 name="shell scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
@@ -156,6 +157,17 @@ xdotool type --delay 60 '2600'
 key shift+Tab shift+Tab Return
 ends_with "$work/2" 0
 holds "$work/2/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
+
+# Wine puts an item of its own at the end of every window menu; the first item, Restore, is
+# selected when the menu opens.
+scenario="the taskbar button's window menu holds Restore, Minimize and Close, and Close ends the program"
+start "$work/4"
+active Tarvelin >/dev/null
+wine "$window_menu" TApplication Switcher >/dev/null 2>&1 || fail "$scenario: no hidden window"
+sleep 0.5
+key Down Down Return
+ends_with "$work/4" 0
+[ ! -e "$work/4/login.cfg" ] || fail "$scenario: Close wrote login.cfg"
 
 # The rounding of MulDiv: $1 * $2 / $3 to the nearest whole number.
 muldiv() {
