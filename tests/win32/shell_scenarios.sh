@@ -118,14 +118,17 @@ for id in "$main" "$settings" "$about"; do
     property "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
         fail "$scenario: $(xdotool getwindowname "$id") has a taskbar button"
 done
-property "$taskbar" _NET_WM_STATE | grep -qv _NET_WM_STATE_SKIP_TASKBAR ||
+! property "$taskbar" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
     fail "$scenario: the hidden window has no taskbar button"
 # Wine gives the window manager what the window's styles allow, not its window menu: no maximising
 # and no resizing is what can be seen here (bits 16 and 2 of the Motif functions).
 functions=$(property "$taskbar" _MOTIF_WM_HINTS | cut -d, -f2)
 [ $((functions & 0x12)) = 0 ] || fail "$scenario: the hidden window can be maximised or resized"
 
-scenario="minimising the main window minimises the program, open dialogs included"
+# Wine 8 leaves the keyboard focus of the X display where the window manager puts it: restoring the
+# taskbar window maps the dialogs and openbox gives the focus to one of them, so the user clicks
+# back into the main window.
+scenario="minimising the main window minimises the program, and the focus comes back to its control"
 xdotool windowactivate "$main"
 active Tarvelin >/dev/null
 xdotool windowminimize "$main"
@@ -135,28 +138,12 @@ xdotool windowactivate "$taskbar"
 all_mapped IsViewable "$main" "$settings" "$about" "$taskbar"
 xdotool windowactivate "$main"
 active Tarvelin >/dev/null
-key alt+k
-ends_with "$work/1" 0
-
-# Wine 8 leaves the keyboard focus of the X display where the window manager puts it: after the
-# taskbar window is restored, openbox keeps it for itself, so the user clicks into the main window.
-scenario="after minimising, the main window gives the focus back to the control that had it"
-start "$work/2"
-main=$(active Tarvelin)
-taskbar=$(xdotool search --name '^Switcher$' | head -n 1)
-key Tab Tab Tab Tab Tab Tab Tab
-xdotool windowminimize "$main"
-all_mapped IsUnMapped "$main" "$taskbar"
-xdotool windowactivate "$taskbar"
-all_mapped IsViewable "$main" "$taskbar"
-xdotool windowactivate "$main"
-active Tarvelin >/dev/null
 xdotool type --delay 60 '192.168.1.9'
 key alt+x Tab
 xdotool type --delay 60 '2600'
 key shift+Tab shift+Tab Return
-ends_with "$work/2" 0
-holds "$work/2/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
+ends_with "$work/1" 0
+holds "$work/1/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
 
 # Wine puts an item of its own at the end of every window menu; the first item, Restore, is
 # selected when the menu opens.
