@@ -1,0 +1,181 @@
+#!/bin/sh
+# Tarvelin.exe under Wine in the Windows shell, on a virtual X display with openbox: minimising the
+# program as a whole, its sizes on a 120 dpi screen and the hidden window that carries its taskbar
+# button. Wine shows a window's
+# owner as WM_TRANSIENT_FOR, and a window that has a taskbar button of its own as one without
+# _NET_WM_STATE_SKIP_TASKBAR.
+#
+# Usage: shell_scenarios.sh TARVELIN.EXE SCREEN_METRICS.EXE WINDOW_MENU.EXE
+#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
+set -eu
+
+program=$(readlink -f "$1")
+metrics=$(readlink -f "$2")
+window_menu=$(readlink -f "$3")
+name="shell scenarios"
+work=$(mktemp -d)
+. "$(dirname "$0")/../../scripts/x_session.sh"
+
+finish() {
+    wineserver -k 2>/dev/null
+    stop_x_session
+    rm -rf "$work"
+}
+trap finish EXIT
+start_x_session
+
+export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1 </dev/null
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+
+SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
+
+# Starts a copy of the program named SWITCHER.EXE in the folder $1, with a server list; its exit
+# code goes to $1.rc.
+start() {
+    mkdir -p "$1"
+    printf "$SERVERS" >"$1/login.ini"
+    cp "$program" "$1/SWITCHER.EXE"
+    (cd "$1" && wine SWITCHER.EXE >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
+}
+
+# Waits for the visible window titled $1 to be the active one; prints its id.
+active() {
+    for _ in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
+            sleep 0.3
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$scenario: no active window \"$1\""
+}
+
+# Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
+all_mapped() {
+    state=$1
+    shift
+    for _ in $(seq 100); do
+        left=
+        for id in "$@"; do
+            xwininfo -id "$id" | grep -q "Map State: $state" || left="$left $id"
+        done
+        [ -z "$left" ] && return 0
+        sleep 0.1
+    done
+    fail "$scenario: windows$left are not $state"
+}
+
+property() {
+    xprop -id "$1" "$2" | sed -n 's/.* = //p'
+}
+
+owner() {
+    xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*# //p'
+}
+
+geometry() {
+    xwininfo -id "$1" | sed -n 's/ *Width: //p; s/ *Height: //p' | paste -sd x
+}
+
+ends_with() {
+    for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
+    [ "$(cat "$1.rc" 2>/dev/null)" = "$2" ] ||
+        fail "$scenario: exit code $(cat "$1.rc" 2>/dev/null || echo none), not $2"
+}
+
+holds() {
+    printf "$2" >"$work/expected"
+    cmp -s "$work/expected" "$1" || fail "$scenario: $(basename "$1") differs: $(od -c "$1" 2>&1 | head -n 5)"
+}
+
+key() {
+    xdotool key --delay 80 "$@"
+    sleep 0.2
+}
+
+scenario="the hidden window carries the title and the one taskbar button, and owns the windows"
+start "$work/1"
+main=$(active Tarvelin)
+taskbar=$(xdotool search --name '^Switcher$' | head -n 1)
+[ -n "$taskbar" ] || fail "$scenario: no window \"Switcher\""
+[ "$(geometry "$taskbar")" = 1x1 ] || fail "$scenario: the hidden window is $(geometry "$taskbar")"
+# The address box of quick start has the focus when the program is minimised.
+key Tab Tab Tab Tab Tab Tab Tab
+key alt+n
+settings=$(active 'Nastavení serverů')
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+key alt+p
+about=$(active 'O programu Tarvelin')
+for id in "$main" "$settings" "$about"; do
+    [ "$(owner "$id")" = "$(printf '0x%x' "$taskbar")" ] ||
+        fail "$scenario: $(xdotool getwindowname "$id") is not owned by the hidden window"
+    property "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+        fail "$scenario: $(xdotool getwindowname "$id") has a taskbar button"
+done
+! property "$taskbar" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR ||
+    fail "$scenario: the hidden window has no taskbar button"
+# Wine gives the window manager what the window's styles allow, not its window menu: no maximising
+# and no resizing is what can be seen here (bits 16 and 2 of the Motif functions).
+functions=$(property "$taskbar" _MOTIF_WM_HINTS | cut -d, -f2)
+[ $((functions & 0x12)) = 0 ] || fail "$scenario: the hidden window can be maximised or resized"
+
+# Wine 8 leaves the keyboard focus of the X display where the window manager puts it: restoring the
+# taskbar window maps the dialogs and openbox gives the focus to one of them, so the user clicks
+# back into the main window.
+scenario="minimising the main window minimises the program, and the focus comes back to its control"
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+xdotool windowminimize "$main"
+all_mapped IsUnMapped "$main" "$settings" "$about" "$taskbar"
+xprop -id "$taskbar" WM_STATE | grep -q Iconic || fail "$scenario: the taskbar button is not minimised"
+xdotool windowactivate "$taskbar"
+all_mapped IsViewable "$main" "$settings" "$about" "$taskbar"
+xdotool windowactivate "$main"
+active Tarvelin >/dev/null
+xdotool type --delay 60 '192.168.1.9'
+key alt+x Tab
+xdotool type --delay 60 '2600'
+key shift+Tab shift+Tab Return
+ends_with "$work/1" 0
+holds "$work/1/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
+
+# Wine puts an item of its own at the end of every window menu; the first item, Restore, is
+# selected when the menu opens.
+scenario="the taskbar button's window menu holds Restore, Minimize and Close, and Close ends the program"
+start "$work/4"
+active Tarvelin >/dev/null
+wine "$window_menu" TApplication Switcher >/dev/null 2>&1 || fail "$scenario: no hidden window"
+sleep 0.5
+key Down Down Return
+ends_with "$work/4" 0
+[ ! -e "$work/4/login.cfg" ] || fail "$scenario: Close wrote login.cfg"
+
+# The rounding of MulDiv: $1 * $2 / $3 to the nearest whole number.
+muldiv() {
+    echo $((($1 * $2 + $3 / 2) / $3))
+}
+
+# Wine stands an outline face in for MS Sans Serif, whose sizes follow the resolution rather than
+# the face's own text height. The X window of the main window holds its client area and its menu
+# bar; the window manager draws the rest of the frame.
+scenario="at 120 dpi the main window's sizes follow the text height of the window font"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+read -r dpi height outline menu <<METRICS
+$(wine "$metrics" 2>/dev/null | tr -d '\r')
+METRICS
+[ "$dpi" = 120 ] || fail "$scenario: the screen has $dpi dpi"
+[ "$outline" = 1 ] && height=$(muldiv 13 "$dpi" 96)
+start "$work/3"
+main=$(active Tarvelin)
+expected=$(muldiv 322 "$height" 13)x$(($(muldiv 169 "$height" 13) + menu))
+[ "$(geometry "$main")" = "$expected" ] ||
+    fail "$scenario: the main window is $(geometry "$main"), not $expected (text height $height)"
+key alt+k
+ends_with "$work/3" 0
