@@ -41,11 +41,12 @@ SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n
 start() {
     mkdir -p "$1"
     rm -f "$1.rc"
-    if [ -n "$windows" ]; then
-        (cd "$1" && wine "${2:-$program}" >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
-    else
-        (cd "$1" && "${2:-$program}" >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
-    fi
+    (
+        cd "$1"
+        code=0
+        ${windows:+wine} "${2:-$program}" >/dev/null 2>&1 </dev/null || code=$?
+        echo $code >"$1.rc"
+    ) &
 }
 
 # The program's windows with the given title that the user can see: a window that only carries
@@ -265,11 +266,16 @@ if [ -n "$windows" ]; then
     # another name, so the start finds no icon.
     perl -0777 -pe 's/\x08\0M\0A\0I\0N\0I\0C\0O\0N\0/\x08\0N\0O\0I\0C\0O\0N\0H\0E\0/' "$program" \
         >"$work/10/Tarvelin.exe"
-    start "$work/10" "$work/10/Tarvelin.exe"
-    box=$(window 'Application Error')
-    key ctrl+c
-    xclip -o -selection clipboard >"$work/10/box.txt" 2>&1 || true
-    od -c "$work/10/box.txt"
+    # Wine's trace of message boxes gives the box's text.
+    (
+        cd "$work/10"
+        code=0
+        WINEDEBUG=+msgbox wine Tarvelin.exe >/dev/null 2>"$work/10.log" </dev/null || code=$?
+        echo $code >"$work/10.rc"
+    ) &
+    window 'Application Error' >/dev/null
+    grep -aq 'L"Exception EResNotFound in module Tarvelin.exe at [0-9A-F]\{8\}\.\\nResource MAINICON not found\."' \
+        "$work/10.log" || fail "$scenario: the box says $(grep -a msgbox "$work/10.log")"
     key Return
     ends_with "$work/10" 1
 fi
