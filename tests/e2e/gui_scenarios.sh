@@ -260,6 +260,25 @@ if [ -n "$windows" ]; then
     (cd "$work/9" && DISPLAY= wine "$program" >/dev/null 2>&1 </dev/null) || code=$?
     [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
 
+    scenario="the about dialog's group box title is bold"
+    start "$work/11"
+    printf "$SERVERS" >"$work/11/login.ini"
+    window Tarvelin >/dev/null
+    key alt+p
+    about=$(window 'O programu Tarvelin')
+    size=$(xdotool getwindowgeometry "$about" | sed -n 's/.*Geometry: //p')
+    # The title's ink, from the box's left edge along its first 12 rows. Wine draws MS Sans Serif
+    # in Liberation Sans, whose "Tým Tarvelinu" at 11 pixels inks 66 columns, 74 in bold.
+    ink=$(import -window "$about" png:- |
+        convert png:- -crop "110x12+222+$((${size#*x} - 89 + 28))" +repage -threshold 60% -negate \
+            txt:- | sed -n 's/^\([0-9]*\),.*#FFFFFF.*/\1/p' | sort -n | sed -n '1h;${x;G;p}')
+    set -- $ink
+    [ $(($2 - $1 + 1)) -ge 70 ] || fail "$scenario: the title's ink spans $(($2 - $1 + 1)) pixels"
+    key alt+F4
+    window Tarvelin >/dev/null
+    key alt+k
+    ends_with "$work/11" 0
+
     scenario="a failure no handler caught at start-up: the fatal box, then exit code 1"
     mkdir "$work/10"
     # The copy's icon resource (its name in the resource directory: length 8, then UTF-16) goes by
