@@ -41,11 +41,12 @@ SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n
 start() {
     mkdir -p "$1"
     rm -f "$1.rc"
-    if [ -n "$windows" ]; then
-        (cd "$1" && wine "${2:-$program}" >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
-    else
-        (cd "$1" && "${2:-$program}" >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
-    fi
+    (
+        cd "$1"
+        code=0
+        ${windows:+wine} "${2:-$program}" >/dev/null 2>&1 </dev/null || code=$?
+        echo $code >"$1.rc"
+    ) &
 }
 
 # The program's windows with the given title that the user can see: a window that only carries
@@ -144,6 +145,17 @@ key shift+Tab shift+Tab Return
 ends_with "$work/3" 0
 holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600123456\r\n'
 
+scenario="a pasted text keeps its first line, without 0x1A"
+start "$work/3a"
+printf "$SERVERS" >"$work/3a/login.ini"
+main=$(window Tarvelin)
+printf '1.2.3.4\032,1\r\nLoginServer=6.6.6.6\r\n' | xclip -selection clipboard >/dev/null 2>&1
+key Tab Tab Tab Tab Tab Tab Tab
+key ctrl+v
+key Tab shift+Tab shift+Tab Return
+ends_with "$work/3a" 0
+holds "$work/3a/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,1,2593\r\n'
+
 scenario="names saved in the settings dialog reach the main window's buttons"
 start "$work/4"
 printf "$SERVERS" >"$work/4/login.ini"
@@ -198,6 +210,25 @@ key Return
 ends_with "$work/6" 0
 holds "$work/6/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
 
+scenario="the error box disables the windows and gives the focus back to where it was"
+start "$work/6a"
+printf "$SERVERS" >"$work/6a/login.ini"
+mkdir "$work/6a/login.cfg"
+main=$(window Tarvelin)
+key Left Left Down Return
+box=$(window Tarvelin "$main")
+rmdir "$work/6a/login.cfg"
+click "$main" 240 60 169
+running "$work/6a"
+[ ! -e "$work/6a/login.cfg" ] || fail "$scenario: a click on the main window went through the box"
+xdotool windowactivate --sync "$box" 2>/dev/null || true
+window Tarvelin "$main" >/dev/null
+key Return
+[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+key Return
+ends_with "$work/6a" 0
+holds "$work/6a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
+
 scenario="closing the main window with the settings dialog open ends without saving"
 start "$work/7"
 printf "$SERVERS" >"$work/7/login.ini"
@@ -228,6 +259,44 @@ if [ -n "$windows" ]; then
     code=0
     (cd "$work/9" && DISPLAY= wine "$program" >/dev/null 2>&1 </dev/null) || code=$?
     [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
+
+    scenario="the about dialog's group box title is bold"
+    start "$work/11"
+    printf "$SERVERS" >"$work/11/login.ini"
+    window Tarvelin >/dev/null
+    key alt+p
+    about=$(window 'O programu Tarvelin')
+    size=$(xdotool getwindowgeometry "$about" | sed -n 's/.*Geometry: //p')
+    # The title's ink, from the box's left edge along its first 12 rows. Wine draws MS Sans Serif
+    # in Liberation Sans, whose "Tým Tarvelinu" at 11 pixels inks 66 columns, 74 in bold.
+    ink=$(import -window "$about" png:- |
+        convert png:- -crop "110x12+222+$((${size#*x} - 89 + 28))" +repage -threshold 60% -negate \
+            txt:- | sed -n 's/^\([0-9]*\),.*#FFFFFF.*/\1/p' | sort -n | sed -n '1h;${x;G;p}')
+    set -- $ink
+    [ $(($2 - $1 + 1)) -ge 70 ] || fail "$scenario: the title's ink spans $(($2 - $1 + 1)) pixels"
+    key alt+F4
+    window Tarvelin >/dev/null
+    key alt+k
+    ends_with "$work/11" 0
+
+    scenario="a failure no handler caught at start-up: the fatal box, then exit code 1"
+    mkdir "$work/10"
+    # The copy's icon resource (its name in the resource directory: length 8, then UTF-16) goes by
+    # another name, so the start finds no icon.
+    perl -0777 -pe 's/\x08\0M\0A\0I\0N\0I\0C\0O\0N\0/\x08\0N\0O\0I\0C\0O\0N\0H\0E\0/' "$program" \
+        >"$work/10/Tarvelin.exe"
+    # Wine's trace of message boxes gives the box's text.
+    (
+        cd "$work/10"
+        code=0
+        WINEDEBUG=+msgbox wine Tarvelin.exe >/dev/null 2>"$work/10.log" </dev/null || code=$?
+        echo $code >"$work/10.rc"
+    ) &
+    window 'Application Error' >/dev/null
+    grep -aq 'L"Exception EResNotFound in module Tarvelin.exe at [0-9A-F]\{8\}\.\\nResource MAINICON not found\."' \
+        "$work/10.log" || fail "$scenario: the box says $(grep -a msgbox "$work/10.log")"
+    key Return
+    ends_with "$work/10" 1
 fi
 
 echo "$name: passed"
