@@ -20,9 +20,8 @@ strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 name="windows bench"
 # Wine's prefix and its server's socket folder (in TMPDIR) stay inside the build folder.
 export TMPDIR=$build/tmp
-export WINEPREFIX=$build/wineprefix-bench WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-mkdir -p "$TMPDIR" "$WINEPREFIX"
+export WINEPREFIX=$build/wineprefix-bench
+mkdir -p "$TMPDIR"
 work=$(mktemp -d)
 . "$root/scripts/x_session.sh"
 finish() {
@@ -43,7 +42,6 @@ echo "  as shipped, stripped              $shipped KB (target <= 1024 KB, $([ "$
 sh "$root/packaging/windows/system_dlls.sh" "$objdump" "$build/Tarvelin.exe" | sed "s|^$build/||"
 
 start_x_session
-wineserver -p >/dev/null 2>&1 </dev/null
-wine cmd /c exit >/dev/null 2>&1 </dev/null
+start_wine
 wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
     "$(winepath -w "$work/bare_window.exe")" "$rounds" </dev/null

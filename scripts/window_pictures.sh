@@ -71,11 +71,7 @@ wait_shown() {
 }
 
 if [ -n "$name_prefix" ]; then
-    export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-    mkdir -p "$WINEPREFIX"
-    wineserver -p >/dev/null 2>&1 </dev/null
-    wine cmd /c exit >/dev/null 2>&1 </dev/null
+    start_wine
 fi
 
 mkdir "$work/game"

@@ -24,6 +24,17 @@ start_x_session() {
     sleep 0.5
 }
 
+# Starts a Wine session for Windows programs: a prefix of its own ($WINEPREFIX, or one in the
+# scratch folder), its server, and one first process, which makes the prefix and starts the
+# services with all their output to /dev/null so that nobody waits for them.
+start_wine() {
+    export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p >/dev/null 2>&1 </dev/null
+    wine cmd /c exit >/dev/null 2>&1 </dev/null
+}
+
 stop_x_session() {
     kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
 }
