@@ -27,7 +27,10 @@ std::string TCaptionControl::Caption() const
 
 void TCaptionControl::SetCaption(const std::string &caption)
 {
-    Peer().SetText(caption);
+    // A caption that stays as it is costs nothing: every activation of the main window sets the
+    // six names again, mostly unchanged.
+    if (Caption() != caption)
+        Peer().SetText(caption);
 }
 
 void TButton::Click()

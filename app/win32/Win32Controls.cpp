@@ -138,7 +138,17 @@ std::string NativeControl::Text() const
 
 void NativeControl::SetText(std::string text)
 {
+    // A control on the screen repaints itself at once when its text changes, and a form's first
+    // activation recaptions many before the form has ever been painted. Held back, the new texts
+    // show in the form's next paint, together.
+    const bool shown = IsWindowVisible(Window);
+    if (shown)
+        SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
     SetWindowTextW(Window, WideOf(text).c_str());
+    if (shown) {
+        SendMessageW(Window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Window, nullptr, TRUE);
+    }
     if (Kind == ControlKind::Label)
         FitToText();
 }
@@ -153,15 +163,10 @@ void NativeControl::FitToText()
 {
     std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');
     text.resize(GetWindowTextW(Window, text.data(), int(text.size())));
-    const HDC dc = GetDC(Window);
-    const HGDIOBJ previous
-        = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0)));
-    RECT bounds {};
-    DrawTextW(dc, text.c_str(), int(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, previous);
-    ReleaseDC(Window, dc);
-    SetWindowPos(Window, nullptr, 0, 0, bounds.right, bounds.bottom,
-        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size
+        = Fonts().TextSize(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)), text);
+    SetWindowPos(
+        Window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 NativeMenuItem::NativeMenuItem(TComponent &component, HMENU menu, int id, std::string caption)

@@ -6,25 +6,15 @@ namespace {
 
 constexpr int WindowFontHeight = 11;
 
-int ScreenDpi()
-{
-    const HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-
 // MS Sans Serif is a bitmap font whose text height at each resolution sets the scale. An outline
 // face standing in for it scales by the screen's resolution instead, as the bitmaps' sizes do, so
 // that its own height does not move the controls.
-int TextHeightOf(HFONT font, int dpi)
+int TextHeightOf(HDC screen, HFONT font, int dpi)
 {
-    const HDC screen = GetDC(nullptr);
     const HGDIOBJ previous = SelectObject(screen, font);
     TEXTMETRICW metrics {};
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
     const bool bitmap = !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
     return bitmap ? metrics.tmHeight : MulDiv(13, dpi, 96);
 }
@@ -32,15 +22,26 @@ int TextHeightOf(HFONT font, int dpi)
 } // namespace
 
 Win32Fonts::Win32Fonts()
-    : dpi(ScreenDpi())
+    : measuring(Checked(CreateCompatibleDC(nullptr)))
+    , dpi(GetDeviceCaps(measuring, LOGPIXELSY))
 {
-    textHeight = TextHeightOf(Font({}), dpi);
+    textHeight = TextHeightOf(measuring, Font({}), dpi);
 }
 
 Win32Fonts::~Win32Fonts()
 {
+    DeleteDC(measuring);
     for (const auto &[key, font] : fonts)
         DeleteObject(font);
+}
+
+SIZE Win32Fonts::TextSize(HFONT font, const std::wstring &text) const
+{
+    const HGDIOBJ previous = SelectObject(measuring, font);
+    RECT bounds {};
+    DrawTextW(measuring, text.c_str(), int(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(measuring, previous);
+    return { bounds.right, bounds.bottom };
 }
 
 HFONT Win32Fonts::Font(FontDesign design)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 #include <utility>
 
 // The windows' fonts: MS Sans Serif at the character heights of the designs (11 pixels, 8 point,
@@ -22,9 +23,13 @@ public:
     HFONT Font(FontDesign design);
     // A length of a design, in pixels at 96 dpi, on this screen.
     int Scale(int pixels) const { return MulDiv(pixels, textHeight, 13); }
+    // The size of a line of text in a font, as drawn on the screen.
+    SIZE TextSize(HFONT font, const std::wstring &text) const;
 
 private:
     std::map<std::pair<int, bool>, HFONT> fonts;
+    // Measures without a window: a window's own device context costs a round to the display.
+    HDC measuring;
     int dpi;
     int textHeight;
 };
