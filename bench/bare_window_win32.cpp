@@ -1,6 +1,6 @@
 // The Windows baseline: a bare Win32 program that shows one window with one button captioned
 // "Server 1" in the program's window font, and ends when the window is closed. Nothing else: no
-// resources, no common controls, no files.
+// common controls, no files, and no resources but, in its styled build, Tarvelin's manifest.
 
 #include <windows.h>
 

@@ -1,11 +1,13 @@
 // Start-up time of Tarvelin.exe against a bare Win32 window with one captioned button, until the
-// main window shows its captions. Both programs run unchanged, alternately, in a scratch folder
-// whose login.ini names the first server "Server 1", the bare window's caption: a start ends
-// when a visible window of the new process has a child captioned so. For Tarvelin that is after
-// its first activation has loaded login.ini. The window is then closed and the process must end
-// with exit code 0. The medians are compared.
+// main window shows its captions, and against the same bare window carrying Tarvelin's manifest
+// (visual styles and DPI awareness), which tells the manifest's own share. The programs run
+// unchanged, in turn, in a scratch folder whose login.ini names the first server "Server 1", the
+// bare window's caption and the main window's designed one: a start ends when a visible window
+// of the new process has a child captioned so, which is when the call that shows the window
+// returns. The window is then closed and the process must end with exit code 0. The medians are
+// compared.
 //
-//   bench_startup_win32 TARVELIN-EXE BARE-WINDOW-EXE [rounds]     (default 20)
+//   bench_startup_win32 TARVELIN-EXE BARE-WINDOW-EXE STYLED-BARE-WINDOW-EXE [rounds]  (default 20)
 
 #include <windows.h>
 
@@ -114,42 +116,61 @@ double Fastest(const std::vector<double> &values)
     return *std::min_element(values.begin(), values.end());
 }
 
+struct Program
+{
+    const wchar_t *file;
+    const char *label;
+    std::vector<double> seconds;
+};
+
+void PrintRatio(const char *label, const Program &over, const Program &under, const char *verdict)
+{
+    std::printf("%-44s wall %.3f%s, fastest runs %.3f\n", label,
+        Median(over.seconds) / Median(under.seconds), verdict,
+        Fastest(over.seconds) / Fastest(under.seconds));
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t *argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_startup_win32 TARVELIN-EXE BARE-WINDOW-EXE [rounds]\n");
+    if (argc < 4) {
+        std::fprintf(stderr,
+            "usage: bench_startup_win32 TARVELIN-EXE BARE-WINDOW-EXE STYLED-BARE-WINDOW-EXE "
+            "[rounds]\n");
         return 2;
     }
-    const std::wstring tarvelin = argv[1], bare = argv[2];
-    const int rounds = argc > 3 ? std::max(3, _wtoi(argv[3])) : 20;
+    Program programs[] = {
+        { argv[1], "Tarvelin.exe", {} },
+        { argv[2], "bare Win32 window with one button", {} },
+        { argv[3], "the same with Tarvelin's manifest", {} },
+    };
+    const int rounds = argc > 4 ? std::max(3, _wtoi(argv[4])) : 20;
     const auto folder = std::filesystem::temp_directory_path()
         / ("tarvelin-bench-" + std::to_string(GetCurrentProcessId()));
     WriteServerList(folder);
 
-    // One start each to warm the caches, then rounds that alternate which program starts first.
-    Start(bare, folder);
-    Start(tarvelin, folder);
-    std::vector<double> bareSeconds, tarvelinSeconds;
+    // One start each to warm the caches, then rounds that take turns at which program goes first.
+    for (const Program &program : programs)
+        Start(program.file, folder);
+    const int count = int(std::size(programs));
     for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0)
-            bareSeconds.push_back(Start(bare, folder));
-        tarvelinSeconds.push_back(Start(tarvelin, folder));
-        if (round % 2 == 1)
-            bareSeconds.push_back(Start(bare, folder));
+        for (int turn = 0; turn < count; ++turn) {
+            Program &program = programs[(round + turn) % count];
+            program.seconds.push_back(Start(program.file, folder));
+        }
     }
     std::filesystem::remove_all(folder);
 
     // The fastest runs are shown beside the medians: on a busy machine they vary the least.
     std::printf("start-up until the main window shows its captions, %d runs each\n", rounds);
-    std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", "bare Win32 window with one button",
-        Median(bareSeconds) * 1000, Fastest(bareSeconds) * 1000);
-    std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", "Tarvelin.exe",
-        Median(tarvelinSeconds) * 1000, Fastest(tarvelinSeconds) * 1000);
-    const double ratio = Median(tarvelinSeconds) / Median(bareSeconds);
-    std::printf("%-36s wall %.3f (target <= 1.10, %s), fastest runs %.3f\n",
-        "Tarvelin.exe / bare Win32 window", ratio, ratio <= 1.10 ? "met" : "MISSED",
-        Fastest(tarvelinSeconds) / Fastest(bareSeconds));
+    for (const Program &program : programs)
+        std::printf("  %-34s median %6.1f ms, fastest %6.1f ms\n", program.label,
+            Median(program.seconds) * 1000, Fastest(program.seconds) * 1000);
+    const double ratio = Median(programs[0].seconds) / Median(programs[1].seconds);
+    PrintRatio("Tarvelin.exe / bare Win32 window", programs[0], programs[1],
+        ratio <= 1.10 ? " (target <= 1.10, met)" : " (target <= 1.10, MISSED)");
+    PrintRatio("Tarvelin.exe / bare window with its manifest", programs[0], programs[2], "");
+    PrintRatio("bare window with the manifest / without", programs[2], programs[1], "");
     return 0;
 }

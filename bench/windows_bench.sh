@@ -3,8 +3,9 @@
 # makes it):
 #   - the size of Tarvelin.exe as built and as shipped (stripped, as in the zip), and the DLLs it
 #     imports;
-#   - start-up until the main window shows its captions, against a bare Win32 window, under Wine
-#     on a virtual X display (Xvfb with openbox).
+#   - start-up until the main window shows its captions, against a bare Win32 window and against
+#     the same window with Tarvelin's manifest, under Wine on a virtual X display (Xvfb with
+#     openbox).
 #
 #   bench/windows_bench.sh [rounds]     (default 20)
 set -eu
@@ -13,7 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win64
 rounds=${1:-20}
 [ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
-cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_startup_win32 >/dev/null
+cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_bare_window_styled_win32 \
+    bench_startup_win32 >/dev/null
 
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
@@ -31,9 +33,10 @@ finish() {
 }
 trap finish EXIT
 
-# Both programs start as shipped, without their debug information.
+# All three start as shipped, without their debug information.
 "$strip" -o "$work/Tarvelin.exe" "$build/Tarvelin.exe"
 "$strip" -o "$work/bare_window.exe" "$build/bench/bench_bare_window_win32.exe"
+"$strip" -o "$work/styled_window.exe" "$build/bench/bench_bare_window_styled_win32.exe"
 kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 shipped=$(kb "$work/Tarvelin.exe")
 echo "Tarvelin.exe size"
@@ -44,4 +47,5 @@ sh "$root/packaging/windows/system_dlls.sh" "$objdump" "$build/Tarvelin.exe" | s
 start_x_session
 start_wine
 wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
-    "$(winepath -w "$work/bare_window.exe")" "$rounds" </dev/null
+    "$(winepath -w "$work/bare_window.exe")" "$(winepath -w "$work/styled_window.exe")" "$rounds" \
+    </dev/null
