@@ -57,19 +57,6 @@ picture() {
     echo "window pictures: $output/$name_prefix$2"
 }
 
-# Waits for a visible window with the given title; prints its id. Tarvelin.exe's window that
-# carries the taskbar button has the main window's title but is no bigger than a pixel.
-wait_shown() {
-    for _ in $(seq 300); do
-        for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-            size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
-            [ "${size%x*}" -gt 1 ] 2>/dev/null && { echo "$id"; return 0; }
-        done
-        sleep 0.1
-    done
-    fail "no window \"$1\""
-}
-
 if [ -n "$name_prefix" ]; then
     start_wine
 fi

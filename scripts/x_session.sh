@@ -39,12 +39,37 @@ stop_x_session() {
     kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
 }
 
-# Waits for a visible window with the given title; prints its id.
-wait_window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+# The visible windows with the given title that the user can see: a window that only carries a
+# taskbar button is no bigger than a pixel.
+shown() {
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+        [ "${size%x*}" -gt 1 ] 2>/dev/null && echo "$id"
+    done
+    return 0
+}
+
+# Waits for a window with the title $1 to be shown; prints its id.
+wait_shown() {
+    for _ in $(seq 300); do
+        id=$(shown "$1" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
     done
     fail "no window \"$1\""
+}
+
+# Waits for a window with the title $1, other than the window $2 if given, to be shown and
+# active; prints its id.
+active_window() {
+    for _ in $(seq 300); do
+        id=$(shown "$1" | grep -vx "${2:-none}" | head -n 1)
+        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
+            sleep 0.3
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "${scenario:+$scenario: }no active window \"$1\""
 }

@@ -15,7 +15,7 @@ start_x_session
 mkdir "$work/empty"
 (cd "$work/empty" && exec "$program") &
 program_pid=$!
-wait_window Tarvelin >/dev/null
+wait_shown Tarvelin >/dev/null
 
 # The centre of a window's frame, twice over so that it stays whole: "x y".
 frame_centre() {

@@ -45,31 +45,6 @@ start() {
     ) &
 }
 
-# The program's windows with the given title that the user can see: a window that only carries
-# the taskbar button is no bigger than a pixel.
-shown() {
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
-        [ "${size%x*}" -gt 1 ] 2>/dev/null && echo "$id"
-    done
-    return 0
-}
-
-# Waits for a window with the title $1, other than the window $2 if given, to be shown and
-# active; prints its id.
-window() {
-    for _ in $(seq 300); do
-        id=$(shown "$1" | grep -vx "${2:-none}" | head -n 1)
-        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
-            sleep 0.3
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "no active window \"$1\""
-}
-
 # Waits for the program started in folder $1 to end; fails unless its exit code is $2.
 ends_with() {
     for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
@@ -104,7 +79,7 @@ key() {
 scenario="Enter at start presses the first server button"
 start "$work/1"
 printf "$SERVERS" >"$work/1/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
 [ "${size%x*}" = 322 ] || fail "$scenario: main window is $size, not 322 wide"
 key Return
@@ -114,7 +89,7 @@ holds "$work/1/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2
 scenario="a click on the middle-right button writes entry 4"
 start "$work/2"
 printf "$SERVERS" >"$work/2/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 click "$main" 240 60 169
 ends_with "$work/2" 0
 holds "$work/2/login.cfg" ';Nastaveni pro server:Plzen\r\nLoginServer=10.0.0.4,2594\r\n'
@@ -122,7 +97,7 @@ holds "$work/2/login.cfg" ';Nastaveni pro server:Plzen\r\nLoginServer=10.0.0.4,2
 scenario="arrows on a button move within its group box and wrap"
 start "$work/2a"
 printf "$SERVERS" >"$work/2a/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 key Left Left Down Return
 ends_with "$work/2a" 0
 holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
@@ -130,7 +105,7 @@ holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.
 scenario="quick start with typed texts; the port takes 10 characters; Alt, Enter and Esc type nothing"
 start "$work/3"
 printf "$SERVERS" >"$work/3/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 key Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 60 '192.168.1.9'
 key alt+x Tab
@@ -144,7 +119,7 @@ holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=19
 scenario="a pasted text keeps its first line, without 0x1A"
 start "$work/3a"
 printf "$SERVERS" >"$work/3a/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 printf '1.2.3.4\032,1\r\nLoginServer=6.6.6.6\r\n' | xclip -selection clipboard >/dev/null 2>&1
 key Tab Tab Tab Tab Tab Tab Tab
 key ctrl+v
@@ -155,9 +130,9 @@ holds "$work/3a/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1
 scenario="names saved in the settings dialog reach the main window's buttons"
 start "$work/4"
 printf "$SERVERS" >"$work/4/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 key alt+n
-dialog=$(window 'Nastavení serverů')
+dialog=$(active_window 'Nastavení serverů')
 size=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: //p')
 [ "$size" = 298x193 ] || fail "$scenario: settings dialog is $size, not 298x193"
 key shift+Tab Tab
@@ -165,27 +140,62 @@ xdotool type --delay 60 'Alfa'
 key Tab
 xdotool type --delay 60 '10.9.9.9'
 key Return
-window Tarvelin >/dev/null
+active_window Tarvelin >/dev/null
 holds "$work/4/login.ini" 'Alfa\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.9.9.9\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
 key Return
 ends_with "$work/4" 0
 holds "$work/4/login.cfg" ';Nastaveni pro server:Alfa\r\nLoginServer=10.9.9.9,2591\r\n'
 
+scenario="a name that changes while the main window is shown is painted on its button"
+start "$work/4a"
+printf "$SERVERS" >"$work/4a/login.ini"
+main=$(active_window Tarvelin)
+printf "$SERVERS" | sed 's/^Brno/Zl\xedn/' >"$work/4a/login.ini"
+# Coming back from the about dialog reloads the names into the buttons on the screen. The dialog
+# stands aside first, so that no part of the main window is uncovered, and so repainted, when it
+# closes.
+key alt+p
+about=$(active_window 'O programu Tarvelin')
+xdotool windowmove --sync "$about" 660 480
+key alt+F4
+active_window Tarvelin >/dev/null
+sleep 0.5
+# The second button, as the program draws it after that reload and as a fresh start with the new
+# name draws it.
+button() {
+    size=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p')
+    import -window "$1" png:- |
+        convert png:- -crop "145x25+164+$((${size#*x} - 169 + 16))" +repage "$2"
+}
+button "$main" "$work/reloaded.png"
+start "$work/4b"
+printf "$SERVERS" | sed 's/^Brno/Zl\xedn/' >"$work/4b/login.ini"
+fresh=$(active_window Tarvelin "$main")
+sleep 0.5
+button "$fresh" "$work/fresh.png"
+differing=$(compare -metric AE "$work/reloaded.png" "$work/fresh.png" null: 2>&1) || true
+[ "$differing" = 0 ] || fail "$scenario: $differing pixels of the button differ from a fresh start's"
+key alt+k
+ends_with "$work/4b" 0
+xdotool windowactivate --sync "$main"
+key alt+k
+ends_with "$work/4a" 0
+
 scenario="without login.ini one error box at start and one on coming back from the about dialog"
 cp "$program" "$work/SWITCHER.EXE"
 start "$work/5" "$work/SWITCHER.EXE"
-box=$(window Switcher)
+box=$(active_window Switcher)
 key Return
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 [ -z "$(shown Switcher)" ] || fail "$scenario: a second error box"
 key alt+p
-about=$(window 'O programu Tarvelin')
+about=$(active_window 'O programu Tarvelin')
 key Return Escape
 [ "$(xdotool getactivewindow)" = "$about" ] || fail "$scenario: Enter or Esc closed the about dialog"
 key alt+F4
-box=$(window Switcher)
+box=$(active_window Switcher)
 key Return
-[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+[ "$(active_window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
 [ -z "$(shown Switcher)" ] || fail "$scenario: a second error box after the about dialog"
 key alt+k
 ends_with "$work/5" 0
@@ -195,11 +205,11 @@ scenario="a login.cfg that cannot be written keeps the program open"
 start "$work/6"
 printf "$SERVERS" >"$work/6/login.ini"
 mkdir "$work/6/login.cfg"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 key Return
-box=$(window Tarvelin "$main")
+box=$(active_window Tarvelin "$main")
 key Return
-[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+[ "$(active_window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
 running "$work/6"
 rmdir "$work/6/login.cfg"
 key Return
@@ -210,17 +220,17 @@ scenario="the error box disables the windows and gives the focus back to where i
 start "$work/6a"
 printf "$SERVERS" >"$work/6a/login.ini"
 mkdir "$work/6a/login.cfg"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 key Left Left Down Return
-box=$(window Tarvelin "$main")
+box=$(active_window Tarvelin "$main")
 rmdir "$work/6a/login.cfg"
 click "$main" 240 60 169
 running "$work/6a"
 [ ! -e "$work/6a/login.cfg" ] || fail "$scenario: a click on the main window went through the box"
 xdotool windowactivate --sync "$box" 2>/dev/null || true
-window Tarvelin "$main" >/dev/null
+active_window Tarvelin "$main" >/dev/null
 key Return
-[ "$(window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+[ "$(active_window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
 key Return
 ends_with "$work/6a" 0
 holds "$work/6a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
@@ -228,12 +238,12 @@ holds "$work/6a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.
 scenario="closing the main window with the settings dialog open ends without saving"
 start "$work/7"
 printf "$SERVERS" >"$work/7/login.ini"
-main=$(window Tarvelin)
+main=$(active_window Tarvelin)
 key alt+n
-dialog=$(window 'Nastavení serverů')
+dialog=$(active_window 'Nastavení serverů')
 xdotool type --delay 60 'Beta'
 xdotool windowactivate --sync "$main"
-window Tarvelin >/dev/null
+active_window Tarvelin >/dev/null
 key alt+F4
 ends_with "$work/7" 0
 holds "$work/7/login.ini" "$SERVERS"
@@ -243,9 +253,9 @@ if [ -n "$windows" ]; then
     scenario="log-off runs the exit sequence at once and ends with code 0"
     start "$work/8"
     printf "$SERVERS" >"$work/8/login.ini"
-    main=$(window Tarvelin)
+    main=$(active_window Tarvelin)
     key alt+n
-    window 'Nastavení serverů' >/dev/null
+    active_window 'Nastavení serverů' >/dev/null
     wine wineboot --end-session >/dev/null 2>&1 </dev/null
     ends_with "$work/8" 0
     [ ! -e "$work/8/login.cfg" ] || fail "$scenario: login.cfg was written"
@@ -259,9 +269,9 @@ if [ -n "$windows" ]; then
     scenario="the about dialog's group box title is bold"
     start "$work/11"
     printf "$SERVERS" >"$work/11/login.ini"
-    window Tarvelin >/dev/null
+    active_window Tarvelin >/dev/null
     key alt+p
-    about=$(window 'O programu Tarvelin')
+    about=$(active_window 'O programu Tarvelin')
     size=$(xdotool getwindowgeometry "$about" | sed -n 's/.*Geometry: //p')
     # The title's ink, from the box's left edge along its first 12 rows. Wine draws MS Sans Serif
     # in Liberation Sans, whose "Tým Tarvelinu" at 11 pixels inks 66 columns, 74 in bold.
@@ -271,7 +281,7 @@ if [ -n "$windows" ]; then
     set -- $ink
     [ $(($2 - $1 + 1)) -ge 70 ] || fail "$scenario: the title's ink spans $(($2 - $1 + 1)) pixels"
     key alt+F4
-    window Tarvelin >/dev/null
+    active_window Tarvelin >/dev/null
     key alt+k
     ends_with "$work/11" 0
 
@@ -288,7 +298,7 @@ if [ -n "$windows" ]; then
         WINEDEBUG=+msgbox wine Tarvelin.exe >/dev/null 2>"$work/10.log" </dev/null || code=$?
         echo $code >"$work/10.rc"
     ) &
-    window 'Application Error' >/dev/null
+    active_window 'Application Error' >/dev/null
     grep -aq 'L"Exception EResNotFound in module Tarvelin.exe at [0-9A-F]\{8\}\.\\nResource MAINICON not found\."' \
         "$work/10.log" || fail "$scenario: the box says $(grep -a msgbox "$work/10.log")"
     key Return

@@ -18,7 +18,7 @@ start_x_session
 mkdir "$work/game"
 printf 'Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n' >"$work/game/login.ini"
 (cd "$work/game" && "$program"; echo $? >"$work/rc1") &
-window=$(wait_window Tarvelin)
+window=$(wait_shown Tarvelin)
 sleep 0.5
 size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 width=${size%x*}
@@ -33,12 +33,12 @@ cmp "$work/expected" "$work/game/login.cfg" || fail "login.cfg differs"
 mkdir "$work/empty"
 cp "$program" "$work/SWITCHER.EXE"
 (cd "$work/empty" && "$work/SWITCHER.EXE"; echo $? >"$work/rc2") &
-box=$(wait_window Switcher)
+box=$(wait_shown Switcher)
 sleep 0.3
 xdotool key Return
 sleep 0.5
 [ "$(xdotool search --onlyvisible --name '^Switcher$' 2>/dev/null | wc -l)" = 0 ] || fail "a second error box"
-main=$(wait_window Tarvelin)
+main=$(wait_shown Tarvelin)
 xdotool windowactivate --sync "$main" key alt+k
 for _ in $(seq 50); do [ -f "$work/rc2" ] && break; sleep 0.1; done
 [ "$(cat "$work/rc2" 2>/dev/null)" = 0 ] || fail "exit code after Konec: $(cat "$work/rc2" 2>/dev/null)"

@@ -65,7 +65,7 @@ done
 set +f
 start_x_session
 (cd "$work/home" && PATH="$root/usr/bin:$PATH" "$@"; echo $? >"$work/rc") &
-window=$(wait_window Tarvelin)
+window=$(wait_shown Tarvelin)
 xdotool windowactivate --sync "$window" key Return
 for _ in $(seq 50); do [ -f "$work/rc" ] && break; sleep 0.1; done
 [ "$(cat "$work/rc" 2>/dev/null)" = 0 ] || fail "exit code after opening login.ini: $(cat "$work/rc" 2>/dev/null)"

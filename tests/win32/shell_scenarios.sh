@@ -37,20 +37,6 @@ start() {
     (cd "$1" && wine SWITCHER.EXE >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
 }
 
-# Waits for the visible window titled $1 to be the active one; prints its id.
-active() {
-    for _ in $(seq 300); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
-            sleep 0.3
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "$scenario: no active window \"$1\""
-}
-
 # Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
 all_mapped() {
     state=$1
@@ -96,18 +82,18 @@ key() {
 
 scenario="the hidden window carries the title and the one taskbar button, and owns the windows"
 start "$work/1"
-main=$(active Tarvelin)
+main=$(active_window Tarvelin)
 taskbar=$(xdotool search --name '^Switcher$' | head -n 1)
 [ -n "$taskbar" ] || fail "$scenario: no window \"Switcher\""
 [ "$(geometry "$taskbar")" = 1x1 ] || fail "$scenario: the hidden window is $(geometry "$taskbar")"
 # The address box of quick start has the focus when the program is minimised.
 key Tab Tab Tab Tab Tab Tab Tab
 key alt+n
-settings=$(active 'Nastavení serverů')
+settings=$(active_window 'Nastavení serverů')
 xdotool windowactivate "$main"
-active Tarvelin >/dev/null
+active_window Tarvelin >/dev/null
 key alt+p
-about=$(active 'O programu Tarvelin')
+about=$(active_window 'O programu Tarvelin')
 for id in "$main" "$settings" "$about"; do
     [ "$(owner "$id")" = "$(printf '0x%x' "$taskbar")" ] ||
         fail "$scenario: $(xdotool getwindowname "$id") is not owned by the hidden window"
@@ -126,14 +112,14 @@ functions=$(property "$taskbar" _MOTIF_WM_HINTS | cut -d, -f2)
 # back into the main window.
 scenario="minimising the main window minimises the program, and the focus comes back to its control"
 xdotool windowactivate "$main"
-active Tarvelin >/dev/null
+active_window Tarvelin >/dev/null
 xdotool windowminimize "$main"
 all_mapped IsUnMapped "$main" "$settings" "$about" "$taskbar"
 xprop -id "$taskbar" WM_STATE | grep -q Iconic || fail "$scenario: the taskbar button is not minimised"
 xdotool windowactivate "$taskbar"
 all_mapped IsViewable "$main" "$settings" "$about" "$taskbar"
 xdotool windowactivate "$main"
-active Tarvelin >/dev/null
+active_window Tarvelin >/dev/null
 xdotool type --delay 60 '192.168.1.9'
 key alt+x Tab
 xdotool type --delay 60 '2600'
@@ -145,7 +131,7 @@ holds "$work/1/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=19
 # selected when the menu opens.
 scenario="the taskbar button's window menu holds Restore, Minimize and Close, and Close ends the program"
 start "$work/4"
-active Tarvelin >/dev/null
+active_window Tarvelin >/dev/null
 wine "$window_menu" TApplication Switcher >/dev/null 2>&1 || fail "$scenario: no hidden window"
 sleep 0.5
 key Down Down Return
@@ -169,7 +155,7 @@ METRICS
 [ "$dpi" = 120 ] || fail "$scenario: the screen has $dpi dpi"
 [ "$outline" = 1 ] && height=$(muldiv 13 "$dpi" 96)
 start "$work/3"
-main=$(active Tarvelin)
+main=$(active_window Tarvelin)
 expected=$(muldiv 322 "$height" 13)x$(($(muldiv 169 "$height" 13) + menu))
 [ "$(geometry "$main")" = "$expected" ] ||
     fail "$scenario: the main window is $(geometry "$main"), not $expected (text height $height)"
