@@ -9,43 +9,60 @@
 #include <sched.h>
 #include <sys/mount.h>
 
-// A working folder that nobody may write in, root included: a small file system mounted
-// read-only, holding the given files. Mounts happen in a mount namespace of the test's own, so
-// nothing outside the test sees them. Where the system allows no mounts, ready() is false.
-class ReadOnlyFolder
+// A small file system mounted on a temporary folder, in a mount namespace of the test's own, so
+// that nothing outside the test sees it. Where the system allows no mounts, Mounted() is false.
+// The working folder the test had comes back at the end.
+class ScratchFileSystem
 {
 public:
-    explicit ReadOnlyFolder(const QMap<QString, QByteArray> &files)
+    ScratchFileSystem()
         : previous(QDir::currentPath())
     {
         static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
             && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        const QByteArray path = QFile::encodeName(folder.path());
-        if (!ownNamespace || ::mount("tmpfs", path, "tmpfs", 0, "size=1m") != 0)
-            return;
-        mounted = true;
-        for (auto file = files.begin(); file != files.end(); ++file) {
-            QFile out(folder.filePath(file.key()));
-            if (!out.open(QIODevice::WriteOnly) || out.write(file.value()) != file.value().size())
-                return;
-        }
-        if (::mount("tmpfs", path, "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") != 0)
-            return;
-        // Enter the mounted file system, not the folder underneath it.
-        readOnly = QDir::setCurrent(folder.path());
+        mounted = ownNamespace && ::mount("tmpfs", Path(), "tmpfs", 0, "size=1m") == 0;
     }
-    ~ReadOnlyFolder()
+    ~ScratchFileSystem()
     {
         QDir::setCurrent(previous);
         if (mounted)
-            ::umount2(QFile::encodeName(folder.path()), MNT_DETACH);
+            ::umount2(Path(), MNT_DETACH);
     }
 
-    bool ready() const { return readOnly; }
+    bool Mounted() const { return mounted; }
+    QByteArray Path() const { return QFile::encodeName(folder.path()); }
+    QString FilePath(const QString &name) const { return folder.filePath(name); }
+    // Makes it the working folder: the mounted file system, not the folder underneath it.
+    bool Enter() const { return QDir::setCurrent(folder.path()); }
 
 private:
     QTemporaryDir folder;
     QString previous;
     bool mounted = false;
+};
+
+// A working folder that nobody may write in, root included, holding the given files. Where the
+// system allows no mounts, ready() is false.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QMap<QString, QByteArray> &files)
+    {
+        if (!fileSystem.Mounted())
+            return;
+        for (auto file = files.begin(); file != files.end(); ++file) {
+            QFile out(fileSystem.FilePath(file.key()));
+            if (!out.open(QIODevice::WriteOnly) || out.write(file.value()) != file.value().size())
+                return;
+        }
+        if (::mount("tmpfs", fileSystem.Path(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=1m") != 0)
+            return;
+        readOnly = fileSystem.Enter();
+    }
+
+    bool ready() const { return readOnly; }
+
+private:
+    ScratchFileSystem fileSystem;
     bool readOnly = false;
 };

@@ -1,5 +1,6 @@
 #include "ClientLogin.h"
 #include "Exception.h"
+#include "ReadOnlyFolder.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 
@@ -109,23 +110,17 @@ struct stat StatusOf(const char *path)
 
 // A working folder in which nobody may make a file, root included, holding one file that may
 // still be written (content null: none): a small file system mounted read-only, with the file
-// mounted over itself writable. When full, the file system has no space left. Mounts happen in a
-// mount namespace of the test's own, so nothing outside the test sees them. Where the system
+// mounted over itself writable. When full, the file system has no space left. Where the system
 // allows no mounts, ready() is false.
 class FolderRefusingNewFiles
 {
 public:
     FolderRefusingNewFiles(const QString &name, const QByteArray &content, bool full)
-        : previous(QDir::currentPath())
     {
-        static const bool ownNamespace = ::unshare(CLONE_NEWNS) == 0
-            && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        const QByteArray path = QFile::encodeName(folder.path());
-        if (!ownNamespace || ::mount("tmpfs", path, "tmpfs", 0, "size=1m") != 0)
+        if (!fileSystem.Mounted())
             return;
-        mounted = true;
         if (!content.isNull()) {
-            filePath = QFile::encodeName(folder.filePath(name));
+            filePath = QFile::encodeName(fileSystem.FilePath(name));
             if (!Write(filePath, content)
                 || ::mount(filePath, filePath, nullptr, MS_BIND, nullptr) != 0) {
                 filePath.clear();
@@ -133,19 +128,17 @@ public:
             }
         }
         if (full)
-            Fill(QFile::encodeName(folder.filePath("filler")));
+            Fill(QFile::encodeName(fileSystem.FilePath("filler")));
         // Read-only for this mount alone: the file's own mount stays writable.
-        if (::mount(nullptr, path, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        if (::mount(nullptr, fileSystem.Path(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr)
+            != 0)
             return;
-        ready_ = QDir::setCurrent(folder.path());
+        ready_ = fileSystem.Enter();
     }
     ~FolderRefusingNewFiles()
     {
-        QDir::setCurrent(previous);
         if (!filePath.isEmpty())
             ::umount2(filePath, MNT_DETACH);
-        if (mounted)
-            ::umount2(QFile::encodeName(folder.path()), MNT_DETACH);
     }
 
     bool ready() const { return ready_; }
@@ -166,10 +159,8 @@ private:
         while (file.write(block) == block.size()) { }
     }
 
-    QTemporaryDir folder;
-    QString previous;
+    ScratchFileSystem fileSystem;
     QByteArray filePath;
-    bool mounted = false;
     bool ready_ = false;
 };
 
