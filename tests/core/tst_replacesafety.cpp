@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <cerrno>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
