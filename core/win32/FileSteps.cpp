@@ -63,15 +63,18 @@ void CheckStep(bool failed)
     CheckIo();
 }
 
-void RequireRegularFile(HANDLE file)
+DWORD RequireRegularFile(HANDLE file)
 {
-    BY_HANDLE_FILE_INFORMATION info;
+    // Not GetFileInformationByHandle: it asks for the volume's serial number too, which under
+    // Wine is a round to the mount manager and costs more than the rest of a load.
+    FILE_BASIC_INFO info {};
     const bool regular = ::GetFileType(file) == FILE_TYPE_DISK
-        && ::GetFileInformationByHandle(file, &info)
-        && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+        && ::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)
+        && !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!regular)
         SetIoFailure(ERROR_ACCESS_DENIED);
     CheckIo();
+    return info.FileAttributes;
 }
 
 FileHandle OpenForReading(const std::string &name)

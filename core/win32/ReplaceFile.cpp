@@ -53,6 +53,23 @@ FileHandle OpenForWriting(const std::wstring &path)
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// The name of an open file as its folder spells it; the given one if the system cannot tell.
+std::wstring SpelledName(HANDLE file, const std::wstring &given)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return given;
+        if (length < path.size()) {
+            path.resize(length);
+            return path.substr(path.find_last_of(L'\\') + 1);
+        }
+        path.resize(length);
+    }
+}
+
 // Raises the code of the open when the target may not be replaced: a directory or a device, a
 // read-only file, or one that another program holds open in a way that excludes a writer (32).
 Target InspectTarget(const std::string &name)
@@ -62,26 +79,20 @@ Target InspectTarget(const std::string &name)
     const size_t folderEnd = target.path.find_last_of(L"\\/") + 1;
     target.folder = target.path.substr(0, folderEnd);
     target.fileName = target.path.substr(folderEnd);
-    WIN32_FIND_DATAW entry;
-    const HANDLE found = ::FindFirstFileW(target.path.c_str(), &entry);
-    if (found == INVALID_HANDLE_VALUE) {
-        CheckStep(::GetLastError() != ERROR_FILE_NOT_FOUND);
+    const FileHandle probe = OpenForWriting(target.path);
+    if (!probe.IsOpen() && ::GetLastError() == ERROR_FILE_NOT_FOUND)
         return target;
-    }
-    ::FindClose(found);
-    // The file is matched ignoring case; a save keeps the spelling it had.
-    target.fileName = entry.cFileName;
-    target.path = target.folder + target.fileName;
-    target.exists = true;
-    target.attributes = entry.dwFileAttributes;
+    CheckStep(!probe.IsOpen());
+    target.attributes = RequireRegularFile(probe.Native());
     // Checked here, not left to the open: the replacement itself would not refuse a read-only
     // file, and not every system refuses an administrator's open of one.
-    if (target.attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+    if (target.attributes & FILE_ATTRIBUTE_READONLY)
         SetIoFailure(ERROR_ACCESS_DENIED);
     CheckIo();
-    const FileHandle probe = OpenForWriting(target.path);
-    CheckStep(!probe.IsOpen());
-    RequireRegularFile(probe.Native());
+    target.exists = true;
+    // The file is matched ignoring case; a save keeps the spelling it had.
+    target.fileName = SpelledName(probe.Native(), target.fileName);
+    target.path = target.folder + target.fileName;
     return target;
 }
 

@@ -17,8 +17,8 @@ std::wstring WideName(std::string_view name);
 void CheckStep(bool failed);
 
 // Raises code 5 unless file is a regular file on a disk: directories and devices are never read
-// or replaced.
-void RequireRegularFile(HANDLE file);
+// or replaced. Returns the file's attributes.
+DWORD RequireRegularFile(HANDLE file);
 
 // Writes all of data, or raises: the system's code for a failed write, 101 for a write that
 // reports success but stops short (the disk is full).
