@@ -39,11 +39,16 @@ stop_x_session() {
     kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
 }
 
+# The size of window $1 as WIDTHxHEIGHT.
+size_of() {
+    xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'
+}
+
 # The visible windows with the given title that the user can see: a window that only carries a
 # taskbar button is no bigger than a pixel.
 shown() {
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-        size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+        size=$(size_of "$id")
         [ "${size%x*}" -gt 1 ] 2>/dev/null && echo "$id"
     done
     return 0

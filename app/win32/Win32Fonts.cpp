@@ -9,12 +9,12 @@ constexpr int WindowFontHeight = 11;
 // MS Sans Serif is a bitmap font whose text height at each resolution sets the scale. An outline
 // face standing in for it scales by the screen's resolution instead, as the bitmaps' sizes do, so
 // that its own height does not move the controls.
-int TextHeightOf(HDC screen, HFONT font, int dpi)
+int TextHeightOf(HDC dc, HFONT font, int dpi)
 {
-    const HGDIOBJ previous = SelectObject(screen, font);
+    const HGDIOBJ previous = SelectObject(dc, font);
     TEXTMETRICW metrics {};
-    GetTextMetricsW(screen, &metrics);
-    SelectObject(screen, previous);
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
     const bool bitmap = !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
     return bitmap ? metrics.tmHeight : MulDiv(13, dpi, 96);
 }

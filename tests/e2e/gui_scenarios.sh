@@ -12,6 +12,7 @@ program=$(readlink -f "$1")
 name="gui scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
+. "$(dirname "$0")/scenario_steps.sh"
 
 case $program in
 *.exe | *.EXE) windows=1 ;;
@@ -30,8 +31,6 @@ if [ -n "$windows" ]; then
     start_wine
 fi
 
-SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
-
 # Starts the program file $2 (the program itself when not given) in the folder $1, which it
 # creates; its exit code goes to $1.rc.
 start() {
@@ -45,42 +44,24 @@ start() {
     ) &
 }
 
-# Waits for the program started in folder $1 to end; fails unless its exit code is $2.
-ends_with() {
-    for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
-    [ "$(cat "$1.rc" 2>/dev/null)" = "$2" ] ||
-        fail "$scenario: exit code $(cat "$1.rc" 2>/dev/null || echo none), not $2"
-}
-
 # Fails if the program started in folder $1 has ended.
 running() {
     sleep 1
     [ ! -e "$1.rc" ] || fail "$scenario: the program ended with code $(cat "$1.rc")"
 }
 
-# Fails unless file $1 holds the bytes of the printf format $2.
-holds() {
-    printf "$2" >"$work/expected"
-    cmp -s "$work/expected" "$1" || fail "$scenario: $(basename "$1") differs: $(od -c "$1" 2>&1 | head -n 5)"
-}
-
 # Clicks at a point of the client area of window $1 (the client area lies at the window's bottom,
 # below the menu bar); $4 is the client area's designed height.
 click() {
-    size=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p')
+    size=$(size_of "$1")
     xdotool mousemove --window "$1" "$2" $(($3 + ${size#*x} - $4)) click 1
-}
-
-key() {
-    xdotool key --delay 80 "$@"
-    sleep 0.2
 }
 
 scenario="Enter at start presses the first server button"
 start "$work/1"
 printf "$SERVERS" >"$work/1/login.ini"
 main=$(active_window Tarvelin)
-size=$(xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p')
+size=$(size_of "$main")
 [ "${size%x*}" = 322 ] || fail "$scenario: main window is $size, not 322 wide"
 key Return
 ends_with "$work/1" 0
@@ -133,7 +114,7 @@ printf "$SERVERS" >"$work/4/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
 dialog=$(active_window 'Nastavení serverů')
-size=$(xdotool getwindowgeometry "$dialog" | sed -n 's/.*Geometry: //p')
+size=$(size_of "$dialog")
 [ "$size" = 298x193 ] || fail "$scenario: settings dialog is $size, not 298x193"
 key shift+Tab Tab
 xdotool type --delay 60 'Alfa'
@@ -163,7 +144,7 @@ sleep 0.5
 # The second button, as the program draws it after that reload and as a fresh start with the new
 # name draws it.
 button() {
-    size=$(xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p')
+    size=$(size_of "$1")
     import -window "$1" png:- |
         convert png:- -crop "145x25+164+$((${size#*x} - 169 + 16))" +repage "$2"
 }
@@ -272,7 +253,7 @@ if [ -n "$windows" ]; then
     active_window Tarvelin >/dev/null
     key alt+p
     about=$(active_window 'O programu Tarvelin')
-    size=$(xdotool getwindowgeometry "$about" | sed -n 's/.*Geometry: //p')
+    size=$(size_of "$about")
     # The title's ink, from the box's left edge along its first 12 rows. Wine draws MS Sans Serif
     # in Liberation Sans, whose "Tým Tarvelinu" at 11 pixels inks 66 columns, 74 in bold.
     ink=$(import -window "$about" png:- |

@@ -11,16 +11,17 @@ program=$1
 name="xvfb smoke"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
+. "$(dirname "$0")/scenario_steps.sh"
 trap 'stop_x_session; rm -rf "$work"' EXIT
 start_x_session
 
 # 1. A normal switch.
 mkdir "$work/game"
-printf 'Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n' >"$work/game/login.ini"
+printf "$SERVERS" >"$work/game/login.ini"
 (cd "$work/game" && "$program"; echo $? >"$work/rc1") &
 window=$(wait_shown Tarvelin)
 sleep 0.5
-size=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+size=$(size_of "$window")
 width=${size%x*}
 [ "$width" = 322 ] || fail "main window is $size wide, not 322"
 xdotool key Return

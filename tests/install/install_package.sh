@@ -10,6 +10,7 @@ source=$2
 work=$(mktemp -d)
 name=install
 . "$source/scripts/x_session.sh"
+. "$source/tests/e2e/scenario_steps.sh"
 trap 'stop_x_session; rm -rf "$work"' EXIT
 
 (cd "$build" && cpack -B "$work/package" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack failed"; }
@@ -45,7 +46,7 @@ cp -r /usr/share/mime/packages/. "$share/mime/packages/"
 update-mime-database "$share/mime" >/dev/null 2>&1 || fail "update-mime-database failed"
 update-desktop-database "$share/applications" || fail "update-desktop-database failed"
 mkdir -p "$work/game folder" "$work/home"
-printf 'Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n' >"$work/game folder/login.ini"
+printf "$SERVERS" >"$work/game folder/login.ini"
 type=$(XDG_DATA_HOME=$work/home XDG_DATA_DIRS=$share gio info -a standard::content-type \
     "$work/game folder/login.ini" | sed -n 's/^ *standard::content-type: //p')
 [ "$type" = application/x-tarvelin-server-list ] || fail "login.ini has the MIME type $type"

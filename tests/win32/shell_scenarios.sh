@@ -15,6 +15,7 @@ window_menu=$(readlink -f "$3")
 name="shell scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
+. "$(dirname "$0")/../e2e/scenario_steps.sh"
 
 finish() {
     wineserver -k 2>/dev/null
@@ -25,8 +26,6 @@ trap finish EXIT
 start_x_session
 
 start_wine
-
-SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
 
 # Starts a copy of the program named SWITCHER.EXE in the folder $1, with a server list; its exit
 # code goes to $1.rc.
@@ -62,22 +61,6 @@ owner() {
 
 geometry() {
     xwininfo -id "$1" | sed -n 's/ *Width: //p; s/ *Height: //p' | paste -sd x
-}
-
-ends_with() {
-    for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
-    [ "$(cat "$1.rc" 2>/dev/null)" = "$2" ] ||
-        fail "$scenario: exit code $(cat "$1.rc" 2>/dev/null || echo none), not $2"
-}
-
-holds() {
-    printf "$2" >"$work/expected"
-    cmp -s "$work/expected" "$1" || fail "$scenario: $(basename "$1") differs: $(od -c "$1" 2>&1 | head -n 5)"
-}
-
-key() {
-    xdotool key --delay 80 "$@"
-    sleep 0.2
 }
 
 scenario="the hidden window carries the title and the one taskbar button, and owns the windows"

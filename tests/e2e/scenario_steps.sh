@@ -1,0 +1,23 @@
+# The steps of the scenarios that drive the real program, shared by the scripts that source this
+# after scripts/x_session.sh. They set $work (a scratch folder) and $scenario (for messages).
+
+# A server list with six plain names.
+SERVERS='Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
+
+# Waits for the program started in folder $1 to end; fails unless its exit code is $2.
+ends_with() {
+    for _ in $(seq 150); do [ -s "$1.rc" ] && break; sleep 0.1; done
+    [ "$(cat "$1.rc" 2>/dev/null)" = "$2" ] ||
+        fail "$scenario: exit code $(cat "$1.rc" 2>/dev/null || echo none), not $2"
+}
+
+# Fails unless file $1 holds the bytes of the printf format $2.
+holds() {
+    printf "$2" >"$work/expected"
+    cmp -s "$work/expected" "$1" || fail "$scenario: $(basename "$1") differs: $(od -c "$1" 2>&1 | head -n 5)"
+}
+
+key() {
+    xdotool key --delay 80 "$@"
+    sleep 0.2
+}
