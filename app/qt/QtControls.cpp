@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -72,12 +71,13 @@ public:
         field->setMaxLength(
             design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
         field->setText(QString::fromUtf8(design.text));
-        QObject::connect(field, &QLineEdit::textEdited, field, [&edit] { edit.Modified = true; });
+        QObject::connect(field, &QLineEdit::textEdited, field,
+            [&edit, field] { edit.UserChanged(field->ReplacesWhole()); });
     }
-    std::string Text() const override { return static_cast<QtEdit *>(widget)->WholeText(); }
+    std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
     void SetText(std::string text) override
     {
-        static_cast<QtEdit *>(widget)->SetWholeText(std::move(text));
+        static_cast<QtEdit *>(widget)->setText(TextOf(text));
     }
 };
 
