@@ -85,11 +85,11 @@ public:
 //
 // A text the program sets comes back byte for byte while the user leaves it alone, whatever the
 // window system's edit can hold. A field may hold megabytes (a server name in login.ini has no
-// limit), but an edit lays out its whole text on every change, paint and caret blink; so the peer
-// gets no more than the first ShownLength characters, more than any screen shows in one line, and
-// the rest stays here. Editing the shown part keeps the rest after it. A change that replaces or
-// deletes the shown text while all of it is selected (as after Tab, which selects it) replaces the
-// whole text; undoing that change brings the rest back.
+// limit), but an edit lays out its whole text on every change and paint; so the peer gets no more
+// than the first ShownLength characters, which fill a field a hundred pixels wide many times over,
+// and the rest stays here. Editing the shown part keeps the rest after it. A change that replaces
+// or deletes the shown text while all of it is selected (as after Tab, which selects it) replaces
+// the whole text; undoing that change brings the rest back.
 class TEdit : public TControl
 {
 public:
@@ -97,7 +97,7 @@ public:
     TEdit(std::string name, int maxLength);
 
     // One byte is one character in Windows-1250, so a cut here never splits one.
-    static constexpr std::size_t ShownLength = 1024;
+    static constexpr std::size_t ShownLength = 256;
 
     std::string Text() const;
     // Sets the text as the program's own, cut to the field's limit: Modified becomes false.

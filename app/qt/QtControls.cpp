@@ -75,9 +75,13 @@ public:
             [&edit, field] { edit.UserChanged(field->ReplacesWhole()); });
     }
     std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
+    // The caret goes to the start, as in a native edit. At the end, it would have Qt lay out the
+    // whole text to find where the end shows, at the first paint and again after every change.
     void SetText(std::string text) override
     {
-        static_cast<QtEdit *>(widget)->setText(TextOf(text));
+        auto *field = static_cast<QtEdit *>(widget);
+        field->setText(TextOf(text));
+        field->setCursorPosition(0);
     }
 };
 

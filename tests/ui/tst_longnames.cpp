@@ -28,7 +28,8 @@ QByteArray LongName(char first)
 QByteArray OddLongName()
 {
     QByteArray name = LongName('A');
-    for (qsizetype at : { 3, 1000, 1023, 1024, 1025, 4000 })
+    const qsizetype cut = TEdit::ShownLength;
+    for (qsizetype at : { qsizetype(3), cut - 6, cut - 1, cut, cut + 1, qsizetype(4000) })
         name.replace(at, 7, QByteArray("\0\n\x81\x83\x88\x90\x98", 7));
     return name;
 }
