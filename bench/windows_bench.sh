@@ -7,8 +7,9 @@
 #     the same window with Tarvelin's manifest, under Wine on a virtual X display (Xvfb with
 #     openbox);
 #   - the settings dialog's first opening with six 1 MB names against LoadServerTable of the same
-#     file, its idle processor time and a key typed into a long name (bench_settings_win32.exe, with
-#     a third of the rounds: each is a process of its own).
+#     file, with its steps and a bare Win32 dialog of the same controls, its idle processor time
+#     and a key typed into a long name (bench_settings_win32.exe, with a third of the rounds: each
+#     is a process of its own).
 #
 #   bench/windows_bench.sh [rounds]     (default 20)
 set -eu

@@ -127,8 +127,12 @@ void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *butt
 void Win32Form::Show()
 {
     HandleNeeded();
-    ShowWindow(window, SW_SHOW);
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // ShowWindow puts a hidden window on top of the others; raising it again would only cost a
+    // second restacking (a round trip to the X server under Wine) each time it is opened.
+    if (IsWindowVisible(window))
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    else
+        ShowWindow(window, SW_SHOW);
     SetForegroundWindow(window);
     SetActiveWindow(window);
 }
