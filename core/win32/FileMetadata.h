@@ -3,6 +3,14 @@
 #include <memory>
 #include <windows.h>
 
+// An access control list as a file's security descriptor holds it.
+struct Dacl
+{
+    std::unique_ptr<void, decltype(&::LocalFree)> descriptor { nullptr, ::LocalFree };
+    PACL list = nullptr; // inside descriptor; null for a list that grants everyone everything
+    bool isProtected = false;
+};
+
 // What a replaced file keeps of the file it replaces: the attributes that describe the file
 // rather than its content, its creation time and the access control list of its security
 // descriptor. The owner is not kept: giving a file to another owner takes a privilege that a
@@ -23,7 +31,5 @@ private:
 
     DWORD attributes = 0;
     LARGE_INTEGER creationTime {};
-    std::unique_ptr<void, decltype(&::LocalFree)> descriptor { nullptr, ::LocalFree };
-    PACL dacl = nullptr; // inside descriptor; null for a DACL that grants everyone everything
-    bool daclProtected = false;
+    Dacl dacl;
 };
