@@ -5,7 +5,8 @@
 #     imports;
 #   - start-up until the main window shows its captions, against a bare Win32 window and against
 #     the same window with Tarvelin's manifest, under Wine on a virtual X display (Xvfb with
-#     openbox).
+#     openbox);
+#   - bench_core: loads and saves of the server list against plain baselines, under Wine.
 #
 #   bench/windows_bench.sh [rounds]     (default 20)
 set -eu
@@ -15,7 +16,7 @@ build=$root/build-win64
 rounds=${1:-20}
 [ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
 cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_bare_window_styled_win32 \
-    bench_startup_win32 >/dev/null
+    bench_startup_win32 bench_core >/dev/null
 
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
@@ -49,3 +50,5 @@ start_wine
 wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
     "$(winepath -w "$work/bare_window.exe")" "$(winepath -w "$work/styled_window.exe")" "$rounds" \
     </dev/null
+echo "bench_core"
+wine "$build/bench/bench_core.exe" </dev/null | sed 's/^/  /'
