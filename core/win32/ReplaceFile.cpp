@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -134,8 +135,8 @@ bool IsPlainEntry(HANDLE file, const std::wstring &folderPath, const std::wstrin
 // Removes the temporary files of saves that were killed before they finished: only a plain file
 // that no save holds, deleted through the very handle that was checked. A save in progress holds
 // its temporary file open without sharing, so the open fails; a link, a folder or a second name
-// of some other file is no save's and stays. Best effort:
-// whatever cannot be removed now is tried again at the next save.
+// of some other file is no save's and stays. Best effort: whatever cannot be removed now is tried
+// again at the next save.
 void RemoveAbandonedTemporaries(const Target &target)
 {
     const std::wstring prefix = L"." + target.fileName + std::wstring(TemporaryInfix);
@@ -268,9 +269,8 @@ public:
         // ERROR_UNABLE_TO_MOVE_REPLACEMENT): the new content is then all there is, so it takes
         // the target's name or stays where it is.
         if (target.metadata && IsMissing(targetPath)) {
-            const bool moved = !Fires(Step::Rename) && RenameOver(holder.Native(), targetPath);
             path.clear();
-            if (moved)
+            if (!Fires(Step::Rename) && RenameOver(holder.Native(), targetPath))
                 return;
         }
         ::SetLastError(error);
