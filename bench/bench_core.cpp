@@ -2,6 +2,8 @@
 //   load of a 100 MB single line   / read() of the same file into memory     (target <= 1.5)
 //   load of 18 lines + 1 GB tail    / load of the same 18 lines alone        (target <= 1.1)
 //   save of login.ini               / write + fsync + rename of the same bytes (target <= 1.5)
+//   on Windows also: save            / new file + WriteFile + FlushFileBuffers + one replacing
+//                                      MoveFileExW, what a save does at the least (target <= 1.3)
 // Each ratio is of median times, the two sides measured alternately in one run.
 // Usage: bench_core [scratch folder]   (default: a new folder in the temporary folder)
 
@@ -161,6 +163,23 @@ void PlainReplace(const std::string &bytes)
     Require(ReplaceName("plain.tmp", "plain.ini") == 0, "rename");
 }
 
+#ifdef _WIN32
+void LikeForLikeReplace(const std::string &bytes)
+{
+    const HANDLE file = ::CreateFileW(
+        L"plain.tmp", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    Require(file != INVALID_HANDLE_VALUE
+            && ::WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr)
+            && written == bytes.size(),
+        "WriteFile");
+    Require(::FlushFileBuffers(file) && ::CloseHandle(file), "FlushFileBuffers");
+    Require(::MoveFileExW(
+                L"plain.tmp", L"plain.ini", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH),
+        "MoveFileExW");
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -193,6 +212,13 @@ int main(int argc, char **argv)
     std::printf("load 100 MB line / read() of the file:   %.2f (target <= 1.5)\n", longRatio);
     std::printf("load with 1 GB tail / without the tail: %.2f (target <= 1.1)\n", tailRatio);
     std::printf("save / write + fsync + rename:          %.2f (target <= 1.5)\n", saveRatio);
+#ifdef _WIN32
+    const double likeRatio
+        = Ratio([&] { SaveServerTable(table); }, [&] { LikeForLikeReplace(saved); }, 31, 5);
+    std::printf("save / temporary file + WriteFile + FlushFileBuffers + MoveFileExW: %.2f "
+                "(target <= 1.3)\n",
+        likeRatio);
+#endif
 
     for (const std::string &file : { longLine + "/login.ini", tail + "/login.ini",
              plain + "/login.ini", plain + "/plain.ini" })

@@ -9,7 +9,8 @@
 #   - the settings dialog's first opening with six 1 MB names against LoadServerTable of the same
 #     file, with its steps and a bare Win32 dialog of the same controls, its idle processor time
 #     and a key typed into a long name (bench_settings_win32.exe, with a third of the rounds: each
-#     is a process of its own).
+#     is a process of its own);
+#   - bench_core: loads and saves of the server list against plain baselines, under Wine.
 #
 #   bench/windows_bench.sh [rounds]     (default 20)
 set -eu
@@ -19,7 +20,7 @@ build=$root/build-win64
 rounds=${1:-20}
 [ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
 cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_bare_window_styled_win32 \
-    bench_startup_win32 bench_settings_win32 >/dev/null
+    bench_startup_win32 bench_settings_win32 bench_core >/dev/null
 
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
@@ -54,3 +55,5 @@ wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")
     "$(winepath -w "$work/bare_window.exe")" "$(winepath -w "$work/styled_window.exe")" "$rounds" \
     </dev/null
 wine "$build/bench/bench_settings_win32.exe" $(((rounds + 2) / 3)) </dev/null
+echo "bench_core"
+wine "$build/bench/bench_core.exe" </dev/null | sed 's/^/  /'

@@ -1,13 +1,18 @@
 #include "ReplaceFile.h"
 
 #include "FaultInjection.h"
+#include "FileMetadata.h"
 #include "IoError.h"
 #include "Win32FileSteps.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
+#include <vector>
 
 // windows.h names its ANSI or wide ReplaceFile after ours.
 #undef ReplaceFile
@@ -21,78 +26,68 @@ namespace {
 // recognise those left behind by a run that was killed mid-save, and nothing else.
 constexpr std::wstring_view TemporaryInfix = L".tarvelin-";
 constexpr size_t SuffixLength = 8;
-// The attributes a replaced file keeps. ReplaceFileW keeps them itself on Windows but not on
-// every system that offers it (Wine), so the new file gets them before it takes the old one's
-// place.
-constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
-    | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// A virus scanner or an indexer opens a freshly written file for a moment, and the rename over it
+// fails meanwhile. The rename is tried again after growing pauses, for about a second in all.
+constexpr DWORD FirstPause = 5;
+constexpr DWORD RetryTime = 1000;
 
 struct Target
 {
-    std::wstring path; // full path: ReplaceFileW and MoveFileExW take nothing relative
-    std::wstring folder; // ends in a backslash
+    std::wstring folder; // "\\?\" form, ending in a backslash
     std::wstring fileName; // as the folder spells it, when the file exists
-    bool exists = false;
-    DWORD attributes = 0;
+    std::optional<FileMetadata> metadata; // empty when there is no file to replace
+
+    std::wstring Path() const { return folder + fileName; }
 };
 
-std::wstring FullPath(const std::wstring &name)
+// The full path of name in the "\\?\" form, which the system takes as it is: no limit of
+// MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
+std::wstring ExtendedPath(const std::wstring &name)
 {
     const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
     std::wstring path(size, L'\0');
     const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
     CheckStep(length == 0 || length >= size);
     path.resize(length);
-    return path;
+    if (path.starts_with(L"\\\\?\\"))
+        return path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
 }
 
-// Opens an existing file for writing; while it is open, other programs may only read it.
-FileHandle OpenForWriting(const std::wstring &path)
+// The folder's own spelling of the entry that an open of path reaches; empty when there is none.
+// Not the name the open file reports: that is the end of every link on the way.
+std::wstring EntryName(const std::wstring &path)
 {
-    return FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// The name of an open file as its folder spells it; the given one if the system cannot tell.
-std::wstring SpelledName(HANDLE file, const std::wstring &given)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0)
-            return given;
-        if (length < path.size()) {
-            path.resize(length);
-            return path.substr(path.find_last_of(L'\\') + 1);
-        }
-        path.resize(length);
-    }
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileExW(
+        path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    ::FindClose(search);
+    return entry.cFileName;
 }
 
 // Raises the code of the open when the target may not be replaced: a directory or a device, a
 // read-only file, or one that another program holds open in a way that excludes a writer (32).
+// A link is inspected itself, not the file it leads to: it is the link that a save replaces.
 Target InspectTarget(const std::string &name)
 {
-    Target target;
-    target.path = FullPath(WideName(name));
-    const size_t folderEnd = target.path.find_last_of(L"\\/") + 1;
-    target.folder = target.path.substr(0, folderEnd);
-    target.fileName = target.path.substr(folderEnd);
-    const FileHandle probe = OpenForWriting(target.path);
+    const std::wstring path = ExtendedPath(WideName(name));
+    const size_t folderEnd = path.find_last_of(L'\\') + 1;
+    Target target { path.substr(0, folderEnd), path.substr(folderEnd), std::nullopt };
+    const FileHandle probe(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
+        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!probe.IsOpen() && ::GetLastError() == ERROR_FILE_NOT_FOUND)
         return target;
     CheckStep(!probe.IsOpen());
-    target.attributes = RequireRegularFile(probe.Native());
-    // Checked here, not left to the open: the replacement itself would not refuse a read-only
-    // file, and not every system refuses an administrator's open of one.
-    if (target.attributes & FILE_ATTRIBUTE_READONLY)
-        SetIoFailure(ERROR_ACCESS_DENIED);
-    CheckIo();
-    target.exists = true;
+    target.metadata = FileMetadata::Read(probe.Native());
     // The file is matched ignoring case; a save keeps the spelling it had.
-    target.fileName = SpelledName(probe.Native(), target.fileName);
-    target.path = target.folder + target.fileName;
+    const std::wstring spelled = EntryName(path);
+    if (!spelled.empty())
+        target.fileName = spelled;
     return target;
 }
 
@@ -103,23 +98,71 @@ bool IsTemporaryName(std::wstring_view name, std::wstring_view prefix)
             [](wchar_t c) { return c < 0x80 && std::isalnum(int(c)); });
 }
 
-// Removes the temporary files of saves that were killed before they finished. A save in progress
-// holds its temporary file open without sharing its deletion, so the system refuses to remove
-// it. (Only between its close and the replacement is it free; a save that loses it there fails
-// with code 2 and leaves the old file.) Best effort: whatever cannot be removed now is tried
+std::wstring FinalPath(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length;
+    // Too small a buffer gives the size it needs, which is always more than it had.
+    while ((length = ::GetFinalPathNameByHandleW(
+                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
+        >= path.size())
+        path.resize(length);
+    path.resize(length);
+    return path;
+}
+
+FileHandle OpenEntry(const std::wstring &path, DWORD access, DWORD sharing, DWORD flags)
+{
+    return FileHandle(::CreateFileW(path.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+        flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// True when file is a regular file with no other name than entryName in the folder whose final
+// path is folderPath. Wine shows a Unix symbolic link as the file it leads to, with no reparse
+// point; only its final path, which ends at the link's target, tells it apart.
+bool IsPlainEntry(HANDLE file, const std::wstring &folderPath, const std::wstring &entryName)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    FILE_STANDARD_INFO standard {};
+    return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)
+        && !(tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        && ::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)
+        && standard.NumberOfLinks == 1 && !standard.Directory
+        && FinalPath(file)
+        == (folderPath.ends_with(L'\\') ? folderPath : folderPath + L"\\") + entryName;
+}
+
+// Removes the temporary files of saves that were killed before they finished: only a plain file
+// that no save holds, deleted through the very handle that was checked. A save in progress holds
+// its temporary file open without sharing, so the open fails; a link, a folder or a second name
+// of some other file is no save's and stays. Best effort: whatever cannot be removed now is tried
 // again at the next save.
 void RemoveAbandonedTemporaries(const Target &target)
 {
     const std::wstring prefix = L"." + target.fileName + std::wstring(TemporaryInfix);
     WIN32_FIND_DATAW entry;
-    const HANDLE first = ::FindFirstFileW((target.folder + prefix + L"*").c_str(), &entry);
+    const HANDLE first = ::FindFirstFileExW((target.folder + prefix + L"*").c_str(),
+        FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (first == INVALID_HANDLE_VALUE)
         return;
     const std::unique_ptr<void, decltype(&::FindClose)> search(first, ::FindClose);
+    std::wstring folderPath;
     do {
-        if (IsTemporaryName(entry.cFileName, prefix)
-            && !(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            ::DeleteFileW((target.folder + entry.cFileName).c_str());
+        if (!IsTemporaryName(entry.cFileName, prefix))
+            continue;
+        if (folderPath.empty()) {
+            const FileHandle folder = OpenEntry(target.folder, FILE_READ_ATTRIBUTES,
+                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS);
+            if (!folder.IsOpen())
+                return;
+            folderPath = FinalPath(folder.Native());
+        }
+        const FileHandle candidate
+            = OpenEntry(target.folder + entry.cFileName, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
+        FILE_DISPOSITION_INFO deletion { TRUE };
+        if (candidate.IsOpen() && IsPlainEntry(candidate.Native(), folderPath, entry.cFileName))
+            ::SetFileInformationByHandle(
+                candidate.Native(), FileDispositionInfo, &deletion, sizeof deletion);
     } while (::FindNextFileW(search.get(), &entry));
 }
 
@@ -135,7 +178,53 @@ std::wstring RandomSuffix()
     return suffix;
 }
 
-// The new content's file beside the target. Removed on destruction unless it replaced the target.
+bool IsTransient(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+}
+
+bool IsMissing(const std::wstring &path)
+{
+    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
+        && ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+// Renames the open file to path in one step, over whatever has that name. Windows 10 onwards
+// also replaces a file that another program holds open while sharing its deletion; older
+// systems, and file systems without POSIX semantics, refuse the request and get the plain form.
+bool RenameOver(HANDLE file, const std::wstring &path)
+{
+    // FILE_RENAME_INFO as Windows 10 lays it out, Flags in place of ReplaceIfExists: the SDK's
+    // headers declare it only for programs that require Windows 10. A flag of 1 is also what the
+    // plain form reads as ReplaceIfExists.
+    struct RenameInfo
+    {
+        DWORD flags;
+        HANDLE rootDirectory;
+        DWORD fileNameLength;
+        WCHAR fileName[1];
+    };
+    constexpr DWORD ReplaceIfExists = 0x1, PosixSemantics = 0x2;
+    constexpr auto FileRenameInfoExClass = FILE_INFO_BY_HANDLE_CLASS(22);
+    // The system's own form of the "\\?\" path, which the rename takes unchanged.
+    const std::wstring ntPath = L"\\??\\" + path.substr(4);
+    const size_t nameSize = ntPath.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(offsetof(RenameInfo, fileName) + nameSize + sizeof(wchar_t));
+    RenameInfo *info = reinterpret_cast<RenameInfo *>(buffer.data());
+    info->flags = ReplaceIfExists | PosixSemantics;
+    info->fileNameLength = DWORD(nameSize);
+    std::memcpy(info->fileName, ntPath.data(), nameSize);
+    if (::SetFileInformationByHandle(file, FileRenameInfoExClass, info, DWORD(buffer.size())))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED)
+        return false;
+    info->flags = ReplaceIfExists;
+    return ::SetFileInformationByHandle(file, FileRenameInfo, info, DWORD(buffer.size()));
+}
+
+// The new content's file beside the target. Removed on destruction unless it replaced the target
+// or is the only copy of the new content left.
 class TemporaryFile
 {
 public:
@@ -156,24 +245,36 @@ public:
     TemporaryFile &operator=(const TemporaryFile &) = delete;
     ~TemporaryFile()
     {
-        file = FileHandle();
-        if (!path.empty())
-            ::DeleteFileW(path.c_str());
+        if (path.empty())
+            return;
+        FILE_DISPOSITION_INFO deletion { TRUE };
+        ::SetFileInformationByHandle(
+            holder.Native(), FileDispositionInfo, &deletion, sizeof deletion);
     }
 
     bool Refused() const { return refused; }
     FileHandle &File() { return file; }
 
-    // ReplaceFileW keeps the target's attributes and access control; a new target simply takes
-    // the temporary file's place.
+    // Renames the file over the target in one step, so that the target's name always stands for
+    // the old content or the new.
     void Replace(const Target &target)
     {
-        CheckStep(Fires(Step::Rename)
-            || !(target.exists
-                    ? ::ReplaceFileW(target.path.c_str(), path.c_str(), nullptr,
-                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                    : ::MoveFileExW(path.c_str(), target.path.c_str(), MOVEFILE_WRITE_THROUGH)));
-        path.clear();
+        const std::wstring targetPath = target.Path();
+        if (RenameRetrying(targetPath)) {
+            path.clear();
+            return;
+        }
+        const DWORD error = ::GetLastError();
+        // A system may lose the old file before it fails (ReplaceFileW's
+        // ERROR_UNABLE_TO_MOVE_REPLACEMENT): the new content is then all there is, so it takes
+        // the target's name or stays where it is.
+        if (target.metadata && IsMissing(targetPath)) {
+            path.clear();
+            if (!Fires(Step::Rename) && RenameOver(holder.Native(), targetPath))
+                return;
+        }
+        ::SetLastError(error);
+        CheckStep(true);
     }
 
 private:
@@ -183,38 +284,54 @@ private:
         const std::wstring candidate = target.folder + L"." + target.fileName
             + std::wstring(TemporaryInfix) + RandomSuffix();
         const bool injected = Fires(Step::Open);
-        // No FILE_SHARE_DELETE: while this save lives, no other save removes the file as
-        // abandoned.
-        FileHandle created(injected ? INVALID_HANDLE_VALUE
-                                    : ::CreateFileW(candidate.c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        // Shares only its deletion, with the holder below.
+        FileHandle created(injected
+                ? INVALID_HANDLE_VALUE
+                : ::CreateFileW(candidate.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_DELETE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD error = ::GetLastError();
         if (!created.IsOpen() && !injected && error == ERROR_FILE_EXISTS)
             return false;
-        if (!created.IsOpen() && error == ERROR_ACCESS_DENIED && target.exists) {
+        if (!created.IsOpen() && error == ERROR_ACCESS_DENIED && target.metadata) {
             refused = true;
             return true;
         }
         CheckStep(!created.IsOpen());
+        holder = FileHandle(::ReOpenFile(created.Native(), DELETE, FILE_SHARE_WRITE, 0));
+        if (!holder.IsOpen()) {
+            const DWORD holderError = ::GetLastError();
+            FILE_DISPOSITION_INFO deletion { TRUE };
+            ::SetFileInformationByHandle(
+                created.Native(), FileDispositionInfo, &deletion, sizeof deletion);
+            ::SetLastError(holderError);
+            CheckStep(true);
+        }
         path = candidate;
         file = std::move(created);
         return true;
     }
 
+    bool RenameRetrying(const std::wstring &targetPath)
+    {
+        DWORD waited = 0;
+        for (DWORD pause = FirstPause;; pause *= 2) {
+            if (!Fires(Step::Rename) && RenameOver(holder.Native(), targetPath))
+                return true;
+            if (!IsTransient(::GetLastError()) || waited >= RetryTime)
+                return false;
+            pause = std::min(pause, RetryTime - waited);
+            ::Sleep(pause);
+            waited += pause;
+        }
+    }
+
     std::wstring path;
-    FileHandle file;
+    FileHandle file; // written and closed before the rename
+    // Open until the end: no other save can open the file to remove it as abandoned, and the
+    // rename goes through it, so it moves the very file that was written.
+    FileHandle holder;
     bool refused = false;
 };
-
-void KeepAttributes(HANDLE file, const Target &target)
-{
-    // A new file is marked for archiving anyway: most saves need no call.
-    if (!(target.attributes & KeptAttributes & ~FILE_ATTRIBUTE_ARCHIVE))
-        return;
-    FILE_BASIC_INFO info = {}; // times of 0 stay as they are
-    info.FileAttributes = target.attributes & KeptAttributes;
-    CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
-}
 
 void SetLength(HANDLE file, size_t length)
 {
@@ -223,16 +340,44 @@ void SetLength(HANDLE file, size_t length)
     CheckStep(!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN) || !::SetEndOfFile(file));
 }
 
+// Makes the file size bytes long with space on the disk for all of them, or raises with the file
+// as it was. Not with an allocation request: Wine (8) implements none, and a file merely set to
+// the new length is sparse there, holding no space. Real bytes after the old end take the space;
+// the old content is not touched.
+void ReserveSpace(HANDLE file, size_t oldSize, size_t size)
+{
+    static constexpr char zeros[64 * 1024] = {};
+    LARGE_INTEGER end;
+    end.QuadPart = LONGLONG(oldSize);
+    CheckStep(!::SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    for (size_t done = oldSize; done < size;) {
+        const DWORD chunk = DWORD(std::min(size - done, sizeof zeros));
+        DWORD written = 0;
+        const bool failed = !::WriteFile(file, zeros, chunk, &written, nullptr);
+        if (failed || written < chunk) {
+            const DWORD error = failed ? ::GetLastError() : DWORD(ERROR_DISK_FULL);
+            SetLength(file, oldSize);
+            ::SetLastError(error);
+            CheckStep(true);
+        }
+        done += written;
+    }
+    CheckStep(!::SetFilePointerEx(file, LARGE_INTEGER {}, nullptr, FILE_BEGIN));
+}
+
 // The fallback for a folder that refuses new files while the target stays writable: the content
-// goes into the target itself. The file first grows to its new length, so that a full disk fails
-// before any old byte is overwritten.
+// goes into the target itself, its space reserved first, so that a full disk fails before any old
+// byte is overwritten.
 void WriteInPlace(const Target &target, std::string_view content)
 {
-    FileHandle file = Fires(Step::Open) ? FileHandle() : OpenForWriting(target.path);
+    FileHandle file(Fires(Step::Open)
+            ? INVALID_HANDLE_VALUE
+            : ::CreateFileW(target.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     CheckStep(!file.IsOpen());
-    if (content.size() > FileSize(file))
-        SetLength(file.Native(), content.size());
-    CheckStep(!::SetFilePointerEx(file.Native(), LARGE_INTEGER {}, nullptr, FILE_BEGIN));
+    const size_t oldSize = FileSize(file);
+    if (content.size() > oldSize)
+        ReserveSpace(file.Native(), oldSize, content.size());
     WriteStep(file.Native(), content);
     SetLength(file.Native(), content.size());
     FlushStep(file.Native());
@@ -244,7 +389,10 @@ void WriteInPlace(const Target &target, std::string_view content)
 void ReplaceFile(const std::string &name, std::string_view content)
 {
     const Target target = InspectTarget(name);
-    RemoveAbandonedTemporaries(target);
+    // While the target is missing, a temporary file may hold the only copy of the content last
+    // saved; it goes only once this save's content has taken the target's name.
+    if (target.metadata)
+        RemoveAbandonedTemporaries(target);
     TemporaryFile temporary(target);
     if (temporary.Refused()) {
         WriteInPlace(target, content);
@@ -252,7 +400,10 @@ void ReplaceFile(const std::string &name, std::string_view content)
     }
     WriteStep(temporary.File().Native(), content);
     FlushStep(temporary.File().Native());
-    KeepAttributes(temporary.File().Native(), target);
+    if (target.metadata)
+        target.metadata->CopyTo(temporary.File().Native());
     CloseStep(temporary.File());
     temporary.Replace(target);
+    if (!target.metadata)
+        RemoveAbandonedTemporaries(target);
 }

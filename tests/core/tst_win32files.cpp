@@ -6,13 +6,20 @@
 #include "SampleTables.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
+#include "WineHost.h"
 
+#include <aclapi.h>
+#include <atomic>
 #include <doctest/doctest.h>
 #include <functional>
+#include <sddl.h>
+#include <thread>
 #include <windows.h>
 
 // The file layer's rules for what only Windows has: sharing modes of open files, file
-// attributes, and folders that refuse new files to a user who may still write the files in them.
+// attributes, security descriptors, folders that refuse new files to a user who may still write
+// the files in them, names that the system reads as devices or finds too long, and what Wine
+// makes of Unix links and of names that differ only in case.
 
 using Names = std::vector<std::string>;
 
@@ -59,7 +66,10 @@ TEST_CASE("a file held open by another program obeys the sharing rules")
         { "writer sharing nothing", Write, 0, 32, 32 },
         { "reader sharing reading", Read, ShareRead, 32, 32 },
         { "writer sharing reading and writing", Write, ShareRead | ShareWrite, 0, 32 },
-        { "reader sharing everything", Read, ShareRead | ShareWrite | ShareDelete, 32, 0 },
+        // Windows replaces a file held open while sharing its deletion; Wine refuses to rename
+        // anything over a file that is open, and a replacement in one step is all there is.
+        { "reader sharing everything", Read, ShareRead | ShareWrite | ShareDelete, 32,
+            UnderWine() ? 5 : 0 },
     };
     const std::string old("LoginServer=old,1\r\n");
     for (const auto &h : holders) {
@@ -84,7 +94,7 @@ TEST_CASE("a file held open by another program obeys the sharing rules")
                     code = FailureCode(operations[i]);
                 }
                 CHECK(code == h.replaceCode);
-                if (code != 0)
+                if (code == 32)
                     CHECK(IoErrorMessage(code) == "I/O error 32");
                 // A refused replacement leaves the file byte for byte.
                 CHECK((ReadBytes(files[i]) == old) == (code != 0));
@@ -172,4 +182,429 @@ TEST_CASE("a folder that refuses new files gets the content written in place")
     CHECK(FailureCode([] { WriteClientLogin("h", "1"); }) == 5);
     FaultInjection::Disarm();
     CHECK(folder.entries().empty());
+}
+
+namespace {
+
+std::string IniBytes(const ServerTable &table)
+{
+    std::string bytes;
+    for (int line = 1; line <= ServerTable::LineCount; ++line)
+        bytes += table.Line(line) + "\r\n";
+    return bytes;
+}
+
+const std::string ClickBytes = ";Nastaveni pro server:n\r\nLoginServer=a,p\r\n";
+
+void Click()
+{
+    WriteClientLogin(ServerEntry { "n", "a", "p" });
+}
+
+// A chain of folders below the working folder that only the "\\?\" form of a path reaches (a
+// name the system reads as a device, a path longer than MAX_PATH), made the working folder for
+// as long as it lives.
+class ExtendedFolder
+{
+public:
+    explicit ExtendedFolder(const std::vector<std::wstring> &names)
+        : previous(std::filesystem::current_path())
+    {
+        std::wstring path = L"\\\\?\\" + previous.wstring();
+        for (const std::wstring &name : names) {
+            path += L"\\" + name;
+            REQUIRE(::CreateDirectoryW(path.c_str(), nullptr));
+            made.push_back(path);
+        }
+        REQUIRE(::SetCurrentDirectoryW((path + L"\\").c_str()));
+    }
+    ExtendedFolder(const ExtendedFolder &) = delete;
+    ExtendedFolder &operator=(const ExtendedFolder &) = delete;
+    ~ExtendedFolder()
+    {
+        std::filesystem::current_path(previous);
+        for (const std::string &entry : Entries()) {
+            const std::wstring name(entry.begin(), entry.end());
+            ::DeleteFileW((made.back() + L"\\" + name).c_str());
+        }
+        for (auto folder = made.rbegin(); folder != made.rend(); ++folder)
+            ::RemoveDirectoryW(folder->c_str());
+    }
+
+    size_t PathLength() const { return made.back().size() - 4; }
+
+    std::vector<std::string> Entries() const
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAW entry;
+        const HANDLE search = ::FindFirstFileW((made.back() + L"\\*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            const std::wstring name = entry.cFileName;
+            if (name != L"." && name != L"..")
+                names.emplace_back(name.begin(), name.end());
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+        std::ranges::sort(names);
+        return names;
+    }
+
+private:
+    std::filesystem::path previous;
+    std::vector<std::wstring> made;
+};
+
+// The access control list of a file in the security descriptor string format.
+std::wstring DaclOf(const wchar_t *name)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    REQUIRE(::GetNamedSecurityInfoW(name, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                nullptr, nullptr, nullptr, &descriptor)
+        == ERROR_SUCCESS);
+    wchar_t *text = nullptr;
+    REQUIRE(::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+    const std::wstring dacl = text;
+    ::LocalFree(text);
+    ::LocalFree(descriptor);
+    return dacl;
+}
+
+} // namespace
+
+TEST_CASE("a save keeps the access control list of the file it replaces")
+{
+    for (const wchar_t *dacl : { L"D:P(A;;FA;;;WD)", L"D:P(A;;FA;;;WD)(A;;FR;;;BU)" }) {
+        CAPTURE(std::string(dacl, dacl + wcslen(dacl)));
+        ScratchFolder folder;
+        WriteBytes("login.ini", "old\r\n");
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        REQUIRE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            dacl, SDDL_REVISION_1, &descriptor, nullptr));
+        REQUIRE(::SetFileSecurityW(L"login.ini", DACL_SECURITY_INFORMATION, descriptor));
+        ::LocalFree(descriptor);
+        const std::wstring before = DaclOf(L"login.ini");
+        SaveServerTable(SampleTable());
+        CHECK(DaclOf(L"login.ini") == before);
+        CHECK(ReadBytes("login.ini") == IniBytes(SampleTable()));
+    }
+}
+
+TEST_CASE("the name stands for the old or the new content throughout a replacement")
+{
+    const struct
+    {
+        const char *name;
+        const wchar_t *wideName;
+        std::function<void(int)> replace;
+    } files[] = {
+        { "login.ini", L"login.ini",
+            [](int round) {
+                ServerTable table = SampleTable();
+                table.Line(1) = std::to_string(round);
+                SaveServerTable(table);
+            } },
+        { "login.cfg", L"login.cfg",
+            [](int round) { WriteClientLogin(std::to_string(round), "1"); } },
+    };
+    for (const auto &file : files) {
+        SUBCASE(file.name)
+        {
+            ScratchFolder folder;
+            file.replace(0);
+            std::atomic<bool> done = false;
+            std::atomic<int> missing = 0;
+            std::thread watcher([&] {
+                while (!done)
+                    if (::GetFileAttributesW(file.wideName) == INVALID_FILE_ATTRIBUTES)
+                        ++missing;
+            });
+            for (int round = 1; round <= 100; ++round)
+                file.replace(round);
+            done = true;
+            watcher.join();
+            CHECK(missing == 0);
+            CHECK(folder.entries() == Names { file.name });
+        }
+    }
+}
+
+TEST_CASE("a rename refused for a moment is tried again")
+{
+    using FaultInjection::Step;
+    const struct
+    {
+        const char *name;
+        int error, times, code;
+    } cases[] = {
+        { "held by a scanner three times", ERROR_SHARING_VIOLATION, 3, 0 },
+        { "refused three times", ERROR_ACCESS_DENIED, 3, 0 },
+        { "held for good", ERROR_SHARING_VIOLATION, 1000, 32 },
+        { "a failure that stays is not tried again", ERROR_WRITE_PROTECT, 2, ERROR_WRITE_PROTECT },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            WriteBytes("login.ini", "old\r\n");
+            FaultInjection::Arm(Step::Rename, c.error, 1, c.times);
+            const int code = FailureCode([] { SaveServerTable(SampleTable()); });
+            FaultInjection::Disarm();
+            CHECK(code == c.code);
+            CHECK(ReadBytes("login.ini") == (code == 0 ? IniBytes(SampleTable()) : "old\r\n"));
+            CHECK(folder.entries() == Names { "login.ini" });
+        }
+    }
+}
+
+TEST_CASE("a replacement that lost the old file keeps the new content")
+{
+    // As ReplaceFileW documents its ERROR_UNABLE_TO_MOVE_REPLACEMENT: the old file is gone and the
+    // new content is still under its temporary name.
+    using FaultInjection::Step;
+    ScratchFolder folder;
+    WriteBytes("login.ini", "old\r\n");
+    FaultInjection::OnFailure([] { std::filesystem::remove("login.ini"); });
+
+    SUBCASE("the new content takes the name")
+    {
+        FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        SaveServerTable(SampleTable());
+        FaultInjection::Disarm();
+        CHECK(ReadBytes("login.ini") == IniBytes(SampleTable()));
+        CHECK(folder.entries() == Names { "login.ini" });
+    }
+
+    SUBCASE("or stays under its temporary name until a save takes its place")
+    {
+        FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 2);
+        const int code = FailureCode([] { SaveServerTable(SampleTable()); });
+        FaultInjection::Disarm();
+        CHECK(code == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        const Names kept = folder.entries();
+        REQUIRE(kept.size() == 1);
+        CHECK(kept[0].starts_with(".login.ini.tarvelin-"));
+        CHECK(ReadBytes(kept[0]) == IniBytes(SampleTable()));
+
+        // A save that fails while the file is missing leaves it too.
+        ServerTable next = SampleTable();
+        next.Line(1) = "next";
+        FaultInjection::Arm(Step::Write, ERROR_DISK_FULL);
+        CHECK(FailureCode([&] { SaveServerTable(next); }) == DiskFullCode);
+        FaultInjection::Disarm();
+        CHECK(folder.entries() == kept);
+
+        SaveServerTable(next);
+        CHECK(folder.entries() == Names { "login.ini" });
+        ServerTable loaded;
+        LoadServerTable(loaded);
+        CHECK(loaded == next);
+    }
+}
+
+TEST_CASE("of two spellings of a name, a save and a write replace the one a load reads")
+{
+    if (!UnderWine()) {
+        MESSAGE("only under Wine does a folder hold names that differ only in case");
+        return;
+    }
+    const struct
+    {
+        std::string name, otherSpelling;
+        std::function<void()> replace;
+        std::string content;
+    } files[] = {
+        { "login.ini", "Login.ini", [] { SaveServerTable(SampleTable()); },
+            IniBytes(SampleTable()) },
+        { "login.cfg", "LOGIN.CFG", Click, ClickBytes },
+    };
+    for (const auto &file : files) {
+        SUBCASE(file.name.c_str())
+        {
+            ScratchFolder folder;
+            WriteBytes(file.name, "old\r\n");
+            RunOnHost("printf other > " + file.otherSpelling);
+            file.replace();
+            CHECK(ReadBytes(file.name) == file.content);
+            CHECK(ReadBytes(file.otherSpelling) == "other");
+            CHECK(folder.entries() == Names { file.otherSpelling, file.name });
+            if (file.name == "login.ini") {
+                ServerTable loaded;
+                LoadServerTable(loaded);
+                CHECK(loaded == SampleTable());
+            }
+        }
+    }
+}
+
+TEST_CASE("a save through a link touches no file but the link and the file it leads to")
+{
+    if (!UnderWine()) {
+        MESSAGE("links are made on the Linux side of Wine");
+        return;
+    }
+    const struct
+    {
+        const char *name;
+        std::string link, target;
+        std::function<void()> replace;
+        std::string content;
+    } cases[] = {
+        { "login.ini to a file in another folder", "login.ini", "../other/shared.ini",
+            [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "login.cfg to another folder's login.ini", "login.cfg", "../other/login.ini", Click,
+            ClickBytes },
+        { "login.cfg to a file of another name", "login.cfg", "../other/real.cfg", Click,
+            ClickBytes },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            const HostRemoval removal(folder.path());
+            std::filesystem::create_directory("game");
+            std::filesystem::create_directory("other");
+            std::filesystem::current_path("game");
+            WriteBytes(c.target, "linked\r\n");
+            if (c.link != "login.ini")
+                WriteBytes("login.ini", "the game folder's own\r\n");
+            RunOnHost("ln -s " + c.target + " " + c.link);
+            REQUIRE(ReadBytes(c.link) == "linked\r\n");
+
+            c.replace();
+            CHECK(ReadBytes(c.link) == c.content);
+            const std::string linked = ReadBytes(c.target);
+            CHECK((linked == "linked\r\n" || linked == c.content));
+            if (c.link != "login.ini")
+                CHECK(ReadBytes("login.ini") == "the game folder's own\r\n");
+        }
+    }
+}
+
+TEST_CASE("the clean-up of abandoned temporary files removes nothing a save did not make")
+{
+    if (!UnderWine()) {
+        MESSAGE("links are made on the Linux side of Wine");
+        return;
+    }
+    ScratchFolder folder;
+    const HostRemoval removal(folder.path());
+    std::filesystem::create_directory("game");
+    std::filesystem::create_directory("other");
+    WriteBytes("other/victim.txt", "someone else's\r\n");
+    std::filesystem::current_path("game");
+    WriteBytes("precious.txt", "the user's own\r\n");
+    WriteBytes("login.ini", "old\r\n");
+    WriteBytes(".login.ini.tarvelin-abandon1", "left by a killed save");
+    RunOnHost("ln -s ../other/victim.txt .login.ini.tarvelin-linkaway"
+              " && ln -s precious.txt .login.ini.tarvelin-linkhere"
+              " && ln precious.txt .login.ini.tarvelin-hardlink"
+              " && ln -s ../other .login.ini.tarvelin-foldlink"
+              " && mkdir .login.ini.tarvelin-folder01");
+
+    SaveServerTable(SampleTable());
+    CHECK(ReadBytes("../other/victim.txt") == "someone else's\r\n");
+    CHECK(ReadBytes("precious.txt") == "the user's own\r\n");
+    CHECK(ReadBytes(".login.ini.tarvelin-linkaway") == "someone else's\r\n");
+    Names entries;
+    for (const auto &entry : std::filesystem::directory_iterator("."))
+        entries.push_back(entry.path().filename().string());
+    std::ranges::sort(entries);
+    std::string listed;
+    for (const std::string &entry : entries)
+        listed += entry + " ";
+    CHECK(listed
+        == ".login.ini.tarvelin-folder01 .login.ini.tarvelin-foldlink "
+           ".login.ini.tarvelin-hardlink .login.ini.tarvelin-linkaway "
+           ".login.ini.tarvelin-linkhere login.ini precious.txt ");
+}
+
+TEST_CASE("a game folder named like a device is saved and written like any other")
+{
+    for (const wchar_t *name : { L"CON", L"NUL", L"AUX", L"COM1", L"LPT1", L"con.txt" }) {
+        const std::string narrow(name, name + wcslen(name));
+        SUBCASE(narrow.c_str())
+        {
+            ScratchFolder scratch;
+            ExtendedFolder game({ name });
+            WriteBytes("login.ini", "old\r\n");
+            WriteBytes("login.cfg", "old\r\n");
+            SaveServerTable(SampleTable());
+            Click();
+            ServerTable loaded;
+            LoadServerTable(loaded);
+            CHECK(loaded == SampleTable());
+            CHECK(ReadBytes("login.cfg") == ClickBytes);
+            CHECK(game.Entries() == Names { "login.cfg", "login.ini" });
+        }
+    }
+}
+
+TEST_CASE("a game folder with a long path is saved and written")
+{
+    // The temporary file's path is 29 characters longer than the folder's: at 252 it is past
+    // MAX_PATH while the folder's own files are within it; at 400 nothing is.
+    for (const size_t length : { size_t(252), size_t(400) }) {
+        SUBCASE(std::to_string(length).c_str())
+        {
+            ScratchFolder scratch;
+            std::vector<std::wstring> names;
+            for (size_t path = scratch.path().wstring().size(); path < length;) {
+                const size_t name = std::min<size_t>(50, length - path - 1);
+                names.emplace_back(std::max<size_t>(name, 1), L'f');
+                path += names.back().size() + 1;
+            }
+            ExtendedFolder game(names);
+            REQUIRE(game.PathLength() >= length);
+            WriteBytes("login.ini", "old\r\n");
+            WriteBytes("login.cfg", "old\r\n");
+            SaveServerTable(SampleTable());
+            Click();
+            ServerTable loaded;
+            LoadServerTable(loaded);
+            CHECK(loaded == SampleTable());
+            CHECK(ReadBytes("login.cfg") == ClickBytes);
+            CHECK(game.Entries() == Names { "login.cfg", "login.ini" });
+        }
+    }
+}
+
+TEST_CASE("a full disk leaves the file written in place whole")
+{
+    // The folder of a small file system that with_small_disk.sh mounts for this test.
+    const char *disk = std::getenv("TARVELIN_SMALL_DISK");
+    if (!disk) {
+        MESSAGE("no small file system: run by with_small_disk.sh");
+        return;
+    }
+    using FaultInjection::Step;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(disk);
+    WriteBytes("login.ini", "old\r\n");
+    {
+        std::ofstream filler("filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) { }
+    }
+    // Nearly full: a file made longer without its space fits, its content does not.
+    std::filesystem::resize_file("filler", std::filesystem::file_size("filler") - 8192);
+    ULARGE_INTEGER free;
+    REQUIRE(::GetDiskFreeSpaceExW(L".", &free, nullptr, nullptr));
+    REQUIRE(free.QuadPart < 16384);
+    ServerTable large = SampleTable();
+    large.Line(1) = std::string(64 * 1024, 'n');
+
+    FaultInjection::Arm(Step::Open, HostError::AccessDenied);
+    CHECK(FailureCode([&] { SaveServerTable(large); }) != 0);
+    FaultInjection::Disarm();
+    CHECK(ReadBytes("login.ini") == "old\r\n");
+
+    std::filesystem::remove("filler");
+    FaultInjection::Arm(Step::Open, HostError::AccessDenied);
+    SaveServerTable(large);
+    FaultInjection::Disarm();
+    CHECK(ReadBytes("login.ini") == IniBytes(large));
+    std::filesystem::remove("login.ini");
+    std::filesystem::current_path(previous);
 }
