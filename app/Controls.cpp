@@ -2,6 +2,7 @@
 
 #include "EventDelivery.h"
 
+#include <algorithm>
 #include <utility>
 
 TComponent::TComponent(std::string name)
@@ -39,15 +40,49 @@ void TButton::Click()
         Deliver([this] { OnClick(this); });
 }
 
+TEdit::TEdit(std::string name, int maxLength)
+    : TControl(std::move(name))
+    , maxLength(maxLength > 0 ? std::size_t(maxLength) : std::string::npos)
+{ }
+
 std::string TEdit::Text() const
 {
-    return Peer().Text();
+    if (untouched)
+        return set;
+    std::string text = Peer().Text();
+    if (restKept)
+        text.append(set, shownLength);
+    return text;
 }
 
 void TEdit::SetText(std::string text)
 {
-    Peer().SetText(std::move(text));
+    if (text.size() > maxLength)
+        text.resize(maxLength);
+    // The text is kept where it is: a fresh copy of megabytes costs a page fault for every few
+    // kilobytes.
+    set = std::move(text);
+    shownLength = std::min(set.size(), ShownLength);
+    lastShown = set.substr(0, shownLength);
+    Peer().SetText(lastShown);
+    untouched = true;
+    restKept = true;
+    replacedShown.clear();
     Modified = false;
+}
+
+void TEdit::UserChanged(bool replacedWhole)
+{
+    std::string shown = Peer().Text();
+    if (replacedWhole && restKept && shownLength < set.size()) {
+        restKept = false;
+        replacedShown = std::move(lastShown);
+    } else if (!restKept && shown == replacedShown) {
+        restKept = true; // the replacement was undone
+    }
+    lastShown = std::move(shown);
+    untouched = false;
+    Modified = true;
 }
 
 std::string TMenuItem::Caption() const

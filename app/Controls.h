@@ -6,6 +6,7 @@
 
 #include "WindowSystem.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,17 +80,43 @@ public:
     using TCaptionControl::TCaptionControl;
 };
 
-// A single-line edit field.
+// A single-line edit field. What the user may put into it is SingleLineInput's rule; what it
+// shows and saves is decided here, for every window system alike.
+//
+// A text the program sets comes back byte for byte while the user leaves it alone, whatever the
+// window system's edit can hold. A field may hold megabytes (a server name in login.ini has no
+// limit), but an edit lays out its whole text on every change and paint; so the peer gets no more
+// than the first ShownLength characters, which fill a field a hundred pixels wide many times over,
+// and the rest stays here. Editing the shown part keeps the rest after it. A change that replaces
+// or deletes the shown text while all of it is selected (as after Tab, which selects it) replaces
+// the whole text; undoing that change brings the rest back.
 class TEdit : public TControl
 {
 public:
-    using TControl::TControl;
+    // `maxLength` 0 is no limit.
+    TEdit(std::string name, int maxLength);
+
+    // One byte is one character in Windows-1250, so a cut here never splits one.
+    static constexpr std::size_t ShownLength = 256;
+
     std::string Text() const;
-    // Sets the text as the program's own: Modified becomes false.
+    // Sets the text as the program's own, cut to the field's limit: Modified becomes false.
     void SetText(std::string text);
+    // The peer's report that the user changed the shown text; `replacedWhole` when the change
+    // replaced or deleted all of it.
+    void UserChanged(bool replacedWhole);
 
     // True once the user has changed the text, false again when the program sets it.
     bool Modified = false;
+
+private:
+    const std::size_t maxLength;
+    std::string set; // the text as the program set it
+    std::size_t shownLength = 0; // how much of `set` the peer was given; the rest follows it
+    bool untouched = false; // the field still shows `set` as the program set it
+    bool restKept = true;
+    std::string lastShown; // the shown text before the user's latest change
+    std::string replacedShown; // the shown text whose replacement dropped the rest
 };
 
 // A command of a window's menu bar.

@@ -27,7 +27,7 @@ std::unique_ptr<TControl> TForm::MakeControl(const ControlDesign &row)
     case ControlKind::PushButton:
         return std::make_unique<TButton>(row.name);
     case ControlKind::Edit:
-        return std::make_unique<TEdit>(row.name);
+        return std::make_unique<TEdit>(row.name, row.maxLength);
     case ControlKind::Label:
         return std::make_unique<TLabel>(row.name);
     }

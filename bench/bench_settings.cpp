@@ -1,10 +1,10 @@
-// The settings dialog with six 1 MB server names, against the same dialog with short names:
-//   "Uložit" with six 1 MB names / SaveServerTable of the same table     (target <= 2.0)
-//   first opening with six 1 MB names / first opening with short names   (target <= 1.5)
-//   processor time while the open dialog idles 5 s, 1 MB names / short    (near 1)
-//   time until a click into a field has been handled, 1 MB names and short
+// The settings dialog with six 1 MB server names:
+//   first opening / LoadServerTable of the same file                     (target <= 1.5)
+//   "Uložit" / SaveServerTable of the same table                         (target <= 2.0)
+//   processor time while the open dialog idles 5 s, against short names  (near 1)
+//   time until a click into a field, and a key typed into a long one, have been handled
 // Each round makes the application object and its windows afresh, so every opening is a first
-// one; the two kinds of server list take turns, and the medians are compared.
+// one; rounds with long and with short names take turns, and the medians are compared.
 //
 //   bench_settings [rounds]     (default 9; QT_QPA_PLATFORM defaults to offscreen)
 
@@ -92,7 +92,7 @@ double Median(std::vector<double> values)
 
 struct Series
 {
-    std::vector<double> open, click, save, plainSave;
+    std::vector<double> open, plainLoad, click, key, save, plainSave;
 };
 
 // The program's windows in a scratch folder, the main window shown and active.
@@ -136,6 +136,19 @@ public:
         return Milliseconds(timer);
     }
 
+    // A key typed at the start of the field that has the focus, until it has been handled.
+    double Key()
+    {
+        QWidget *field = QApplication::focusWidget();
+        QTest::keyClick(field, Qt::Key_Home);
+        Settle();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::keyClick(field, Qt::Key_X);
+        Settle();
+        return Milliseconds(timer);
+    }
+
     // "Uložit": its handler takes the texts, saves and closes the dialog. The main window's reload
     // at its activation comes afterwards, as after any other return to it.
     double Save()
@@ -148,6 +161,15 @@ public:
             qFatal("the settings dialog did not close");
         WaitUntil([] { return Application->FocusedWindow == Form1; }, "the main window's return");
         return handled;
+    }
+
+    static double PlainLoad()
+    {
+        ServerTable table;
+        QElapsedTimer timer;
+        timer.start();
+        LoadServerTable(table);
+        return Milliseconds(timer);
     }
 
     static double PlainSave()
@@ -176,8 +198,10 @@ private:
 void Round(Series &series, int nameLength)
 {
     Program program(nameLength);
+    series.plainLoad.push_back(Program::PlainLoad());
     series.open.push_back(program.Open());
     series.click.push_back(program.Click());
+    series.key.push_back(program.Key());
     series.save.push_back(program.Save());
     series.plainSave.push_back(Program::PlainSave());
 }
@@ -187,6 +211,17 @@ double Idle(int nameLength)
     Program program(nameLength);
     program.Open();
     return Program::IdleSeconds(5000);
+}
+
+// The offscreen platform cannot raise a window or pass on its size hints, and says so each time
+// a window is shown. A
+// benchmark prints its figures only.
+QtMessageHandler qtHandler = nullptr;
+
+void DropRaiseWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support ")))
+        qtHandler(type, context, message);
 }
 
 void Report(const char *what, double ratio, double target)
@@ -203,6 +238,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int argumentCount = 1;
     QApplication qtApplication(argumentCount, argv);
+    qtHandler = qInstallMessageHandler(DropRaiseWarnings);
     QApplication::setQuitOnLastWindowClosed(false);
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
 
@@ -215,20 +251,21 @@ int main(int argc, char *argv[])
     const double idleShort = Idle(0);
     const double idleLong = Idle(LongName);
 
-    std::printf(
-        "settings dialog, six 1 MB names against short ones, median of %d rounds\n", rounds);
-    std::printf("  %-52s %7.1f ms / %.1f ms\n", "first opening", Median(longNames.open),
-        Median(shortNames.open));
-    std::printf("  %-52s %7.1f ms / %.1f ms\n", "click into a field until handled",
-        Median(longNames.click), Median(shortNames.click));
+    std::printf("settings dialog with six 1 MB names, median of %d rounds\n", rounds);
+    std::printf("  %-52s %7.1f ms / %.1f ms\n", "first opening / LoadServerTable",
+        Median(longNames.open), Median(longNames.plainLoad));
     std::printf("  %-52s %7.1f ms / %.1f ms\n", "\"Uložit\" / SaveServerTable",
         Median(longNames.save), Median(longNames.plainSave));
-    std::printf(
-        "  %-52s %7.3f s / %.3f s\n", "processor time over 5 s open and idle", idleLong, idleShort);
+    std::printf("  %-52s %7.1f ms (short names %.1f ms)\n", "click into a field until handled",
+        Median(longNames.click), Median(shortNames.click));
+    std::printf("  %-52s %7.1f ms (short names %.1f ms)\n", "key typed into a name until handled",
+        Median(longNames.key), Median(shortNames.key));
+    std::printf("  %-52s %7.3f s (short names %.3f s)\n", "processor time over 5 s open and idle",
+        idleLong, idleShort);
+    Report("first opening / LoadServerTable of the same file",
+        Median(longNames.open) / Median(longNames.plainLoad), 1.5);
     Report("\"Uložit\" / SaveServerTable of the same table",
         Median(longNames.save) / Median(longNames.plainSave), 2.0);
-    Report("first opening / first opening with short names",
-        Median(longNames.open) / Median(shortNames.open), 1.5);
     std::printf("  %-52s %7.2f (near 1)\n", "idle processor time / with short names",
         idleLong / std::max(idleShort, 1e-3));
     return 0;

@@ -5,7 +5,10 @@
 #     imports;
 #   - start-up until the main window shows its captions, against a bare Win32 window and against
 #     the same window with Tarvelin's manifest, under Wine on a virtual X display (Xvfb with
-#     openbox).
+#     openbox);
+#   - the settings dialog's first opening with six 1 MB names against LoadServerTable of the same
+#     file, its idle processor time and a key typed into a long name (bench_settings_win32.exe, with
+#     a third of the rounds: each is a process of its own).
 #
 #   bench/windows_bench.sh [rounds]     (default 20)
 set -eu
@@ -15,7 +18,7 @@ build=$root/build-win64
 rounds=${1:-20}
 [ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
 cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_bare_window_styled_win32 \
-    bench_startup_win32 >/dev/null
+    bench_startup_win32 bench_settings_win32 >/dev/null
 
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
@@ -49,3 +52,4 @@ start_wine
 wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
     "$(winepath -w "$work/bare_window.exe")" "$(winepath -w "$work/styled_window.exe")" "$rounds" \
     </dev/null
+wine "$build/bench/bench_settings_win32.exe" $(((rounds + 2) / 3)) </dev/null

@@ -10,7 +10,6 @@
 #include <QPushButton>
 
 #include <limits>
-#include <utility>
 
 namespace {
 
@@ -72,12 +71,17 @@ public:
         field->setMaxLength(
             design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
         field->setText(QString::fromUtf8(design.text));
-        QObject::connect(field, &QLineEdit::textEdited, field, [&edit] { edit.Modified = true; });
+        QObject::connect(field, &QLineEdit::textEdited, field,
+            [&edit, field] { edit.UserChanged(field->ReplacesWhole()); });
     }
-    std::string Text() const override { return static_cast<QtEdit *>(widget)->WholeText(); }
+    std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
+    // The caret goes to the start, as in a native edit. At the end, it would have Qt lay out the
+    // whole text to find where the end shows, at the first paint and again after every change.
     void SetText(std::string text) override
     {
-        static_cast<QtEdit *>(widget)->SetWholeText(std::move(text));
+        auto *field = static_cast<QtEdit *>(widget);
+        field->setText(TextOf(text));
+        field->setCursorPosition(0);
     }
 };
 

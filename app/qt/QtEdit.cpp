@@ -1,7 +1,5 @@
 #include "QtEdit.h"
 
-#include "WindowsText.h"
-
 #include <SingleLineInput.h>
 
 #include <QAction>
@@ -12,12 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 
-#include <string_view>
-#include <utility>
-
 namespace {
-
-constexpr std::size_t ShownLength = 1024;
 
 QString SingleLine(const QString &typed)
 {
@@ -31,40 +24,8 @@ QtEdit::QtEdit(QWidget *parent)
 {
     // Qt reports an edit before the selection it removed, so `wholeSelected` still tells what the
     // user's change replaced.
-    connect(this, &QLineEdit::textEdited, this, &QtEdit::Edited);
     connect(this, &QLineEdit::selectionChanged, this,
         [this] { wholeSelected = hasSelectedText() && selectionLength() == text().size(); });
-}
-
-void QtEdit::SetWholeText(std::string text)
-{
-    // One byte is one character in Windows-1250, so the cut never splits one.
-    const std::string_view shown = std::string_view(text).substr(0, ShownLength);
-    setText(TextOf(shown));
-    // A field with a lower limit than the cut has taken only what its limit allows.
-    const bool cutByLimit = std::size_t(this->text().size()) < shown.size();
-    // The rest keeps the text's own memory: a fresh copy of megabytes costs a page fault for every
-    // few kilobytes.
-    rest = cutByLimit ? std::string() : std::move(text.erase(0, shown.size()));
-    lastShown = this->text();
-    dropped.clear();
-    droppedWith.clear();
-}
-
-std::string QtEdit::WholeText() const
-{
-    return BytesOf(text()) + rest;
-}
-
-void QtEdit::Edited(const QString &shown)
-{
-    if (wholeSelected && !rest.empty()) {
-        droppedWith = lastShown;
-        dropped = std::exchange(rest, std::string());
-    } else if (rest.empty() && !dropped.empty() && shown == droppedWith) {
-        rest = std::exchange(dropped, std::string()); // the replacement was undone
-    }
-    lastShown = shown;
 }
 
 void QtEdit::Paste(QClipboard::Mode mode)
@@ -90,10 +51,18 @@ void QtEdit::keyPressEvent(QKeyEvent *event)
         Paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
         return;
     }
-    // A key that types more than one character (a composed or synthetic one) goes in by the rule.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        undoing = true;
+        QLineEdit::keyPressEvent(event);
+        undoing = false;
+        return;
+    }
+    // A key's text goes in by the rule; one that the rule refuses whole types nothing, like a
+    // character the keyboard does not have.
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && SingleLine(typed) != typed) {
-        if (!isReadOnly())
+    const bool printable = !typed.isEmpty() && typed.at(0) >= u' ' && typed.at(0) != u'\x7f';
+    if (printable && SingleLine(typed) != typed) {
+        if (!isReadOnly() && !SingleLine(typed).isEmpty())
             insert(SingleLine(typed));
         return;
     }

@@ -17,6 +17,32 @@ std::string BytesOf(std::wstring_view text)
     return EncodeCp1250(std::u16string(text.begin(), text.end()));
 }
 
+namespace {
+
+constexpr wchar_t ControlPictures = 0x2400;
+
+} // namespace
+
+std::wstring FieldTextOf(std::string_view cp1250)
+{
+    std::wstring text = WideOf(cp1250);
+    for (wchar_t &c : text) {
+        if (c < L' ')
+            c += ControlPictures;
+    }
+    return text;
+}
+
+std::string BytesOfFieldText(std::wstring_view text)
+{
+    std::wstring plain(text);
+    for (wchar_t &c : plain) {
+        if (c >= ControlPictures && c < ControlPictures + L' ')
+            c -= ControlPictures;
+    }
+    return BytesOf(plain);
+}
+
 std::wstring WideOfUtf8(std::string_view utf8)
 {
     const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);

@@ -49,8 +49,7 @@ std::u16string ClipboardText(HWND owner)
     return text;
 }
 
-// What the user pastes goes in by the fields' rule for typed text. Typed characters need no help:
-// a single-line edit takes no control character from the keyboard.
+// What the user pastes goes in by the fields' rule for typed text.
 void Paste(HWND edit)
 {
     const std::u16string line = SingleLineInput(ClipboardText(edit));
@@ -61,29 +60,37 @@ void Paste(HWND edit)
     SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(wide.c_str()));
 }
 
-// The edit's own procedure, kept in the window itself. Plain subclassing: nothing else of the
-// common controls library is called, so the program does not import it.
-WNDPROC ClassProcOf(HWND edit)
+// A single-line edit takes no control character from the keyboard; any other typed character
+// goes in by the fields' rule.
+bool Refused(WPARAM typed)
 {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    const auto c = char16_t(typed);
+    return c >= u' ' && SingleLineInput(std::u16string_view(&c, 1)).empty();
 }
 
-LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+// The messages by which the user changes an edit's text at its selection. Ctrl+Z (0x1A) undoes,
+// which replaces nothing even with the whole text selected.
+bool EditsAtSelection(UINT message, WPARAM wParam)
 {
-    LRESULT result = 0;
-    Deliver([&] {
-        if (message == WM_PASTE)
-            Paste(edit);
-        else
-            result = CallWindowProcW(ClassProcOf(edit), edit, message, wParam, lParam);
-    });
-    return result;
+    switch (message) {
+    case WM_CHAR:
+    case WM_IME_CHAR:
+        return wParam != 0x1A;
+    case WM_KEYDOWN:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+        return true;
+    }
+    return false;
 }
 
-void Subclass(HWND edit)
+bool WholeSelected(HWND edit)
 {
-    SetWindowLongPtrW(
-        edit, GWLP_USERDATA, SetWindowLongPtrW(edit, GWLP_WNDPROC, LONG_PTR(EditProc)));
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
+    return start == 0 && end > 0 && int(end) == GetWindowTextLengthW(edit);
 }
 
 POINT OriginOf(const ControlDesign &design, const NativeControl *parent)
@@ -116,7 +123,11 @@ NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
     if (Kind == ControlKind::Edit) {
         // No limit of its own means as long as the system allows.
         SendMessageW(Window, EM_LIMITTEXT, design.maxLength, 0);
-        Subclass(Window);
+        // Plain subclassing: nothing else of the common controls library is called, so the
+        // program does not import it.
+        SetWindowLongPtrW(Window, GWLP_USERDATA, LONG_PTR(this));
+        editClassProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(Window, GWLP_WNDPROC, LONG_PTR(EditProc)));
     }
     if (Kind == ControlKind::Label)
         FitToText();
@@ -125,7 +136,7 @@ NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
 NativeControl::~NativeControl()
 {
     if (Kind == ControlKind::Edit)
-        SetWindowLongPtrW(Window, GWLP_WNDPROC, LONG_PTR(ClassProcOf(Window)));
+        SetWindowLongPtrW(Window, GWLP_WNDPROC, LONG_PTR(editClassProc));
     DestroyWindow(Window);
 }
 
@@ -133,7 +144,7 @@ std::string NativeControl::Text() const
 {
     std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');
     text.resize(GetWindowTextW(Window, text.data(), int(text.size())));
-    return BytesOf(text);
+    return Kind == ControlKind::Edit ? BytesOfFieldText(text) : BytesOf(text);
 }
 
 void NativeControl::SetText(std::string text)
@@ -144,7 +155,9 @@ void NativeControl::SetText(std::string text)
     const bool shown = IsWindowVisible(Window);
     if (shown)
         SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
-    SetWindowTextW(Window, WideOf(text).c_str());
+    settingText = true;
+    SetWindowTextW(Window, (Kind == ControlKind::Edit ? FieldTextOf(text) : WideOf(text)).c_str());
+    settingText = false;
     if (shown) {
         SendMessageW(Window, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(Window, nullptr, TRUE);
@@ -156,6 +169,39 @@ void NativeControl::SetText(std::string text)
 void NativeControl::SetFocus()
 {
     ::SetFocus(Window);
+}
+
+void NativeControl::TextChanged()
+{
+    // An edit reports the program's own SetWindowText too.
+    if (!settingText)
+        static_cast<TEdit &>(Component).UserChanged(replacingWhole);
+}
+
+LRESULT CALLBACK NativeControl::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *control = reinterpret_cast<NativeControl *>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    LRESULT result = 0;
+    Deliver([&] { result = control->EditMessage(message, wParam, lParam); });
+    return result;
+}
+
+// The edit's own procedure, with the fields' rule for what the user types or pastes, and a note
+// of whether the change that the message makes replaces the whole text, for TextChanged. A paste
+// by Ctrl+V comes as a WM_CHAR that sends WM_PASTE: the note stays until the outer message ends.
+LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const bool outer = replacingWhole;
+    if (EditsAtSelection(message, wParam))
+        replacingWhole = WholeSelected(Window);
+    const bool typed = message == WM_CHAR || message == WM_IME_CHAR;
+    LRESULT result = 0;
+    if (message == WM_PASTE)
+        Paste(Window);
+    else if (!typed || !Refused(wParam))
+        result = CallWindowProcW(editClassProc, Window, message, wParam, lParam);
+    replacingWhole = outer;
+    return result;
 }
 
 // Labels size themselves to their texts in their fonts.

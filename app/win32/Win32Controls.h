@@ -22,6 +22,8 @@ public:
     std::string Text() const override;
     void SetText(std::string text) override;
     void SetFocus() override;
+    // An edit's text changed (EN_CHANGE): a change of the user's goes to its TEdit.
+    void TextChanged();
 
     TComponent &Component;
     const ControlKind Kind;
@@ -30,7 +32,13 @@ public:
     const HWND Window;
 
 private:
+    static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FitToText();
+
+    WNDPROC editClassProc = nullptr; // an edit's own procedure, which EditProc passes on to
+    bool replacingWhole = false; // the user's change being handled replaces the whole text
+    bool settingText = false;
 };
 
 // A command of a form's menu bar.

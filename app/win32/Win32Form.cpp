@@ -239,7 +239,7 @@ void Win32Form::Command(WPARAM wParam, LPARAM lParam)
     if (control->Kind == ControlKind::PushButton && HIWORD(wParam) == BN_CLICKED)
         static_cast<TButton &>(control->Component).Click();
     else if (control->Kind == ControlKind::Edit && HIWORD(wParam) == EN_CHANGE)
-        static_cast<TEdit &>(control->Component).Modified = true;
+        control->TextChanged();
 }
 
 // Labels and group boxes in the window font show the window-text colour; those with a font of

@@ -230,6 +230,72 @@ ends_with "$work/7" 0
 holds "$work/7/login.ini" "$SERVERS"
 [ ! -e "$work/7/login.cfg" ] || fail "$scenario: login.cfg was written"
 
+scenario="names with NUL, LF and undefined bytes come back byte for byte, untouched or edited"
+# Line 1 holds NUL and LF bytes, line 2 is a lone NUL, line 7 holds the bytes that Windows-1250
+# leaves undefined.
+odd='Pr\000a\nha\r\n\000\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n\201\203\210\220\230\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
+start "$work/12"
+printf "$odd" >"$work/12/login.ini"
+main=$(active_window Tarvelin)
+key alt+n
+active_window 'Nastavení serverů' >/dev/null
+key Return
+active_window Tarvelin >/dev/null
+holds "$work/12/login.ini" "$odd"
+key alt+n
+active_window 'Nastavení serverů' >/dev/null
+key shift+Tab Tab End
+xdotool type --delay 60 'x'
+key Tab End
+xdotool type --delay 60 'y'
+key Return
+active_window Tarvelin >/dev/null
+holds "$work/12/login.ini" "$(printf '%s' "$odd" | sed 's/^Pr\\000a\\nha/Pr\\000a\\nhax/; s/\\201\\203\\210\\220\\230/&y/')"
+key alt+k
+ends_with "$work/12" 0
+
+scenario="characters outside Windows-1250 typed or pasted never enter a field"
+start "$work/13"
+printf "$SERVERS" >"$work/13/login.ini"
+main=$(active_window Tarvelin)
+key alt+n
+active_window 'Nastavení serverů' >/dev/null
+key shift+Tab Tab End
+xdotool type --delay 60 'Ω'
+printf 'a\360\237\230\200b' | xclip -selection clipboard >/dev/null 2>&1
+key ctrl+v
+key Tab End
+xdotool type --delay 60 'řΩ€'
+key Return
+active_window Tarvelin >/dev/null
+holds "$work/13/login.ini" "$(printf '%s' "$SERVERS" | sed 's/^Praha/Prahaab/; s/10\.0\.0\.1\\r/10.0.0.1\\370\\200\\r/')"
+key alt+k
+ends_with "$work/13" 0
+
+scenario="a 2 MB name shows its start; a replacement undone and an edit at the start keep the rest"
+start "$work/14"
+# Numbers one after another: no stretch of the name repeats another.
+seq 1000000 | tr -d '\n' | head -c 2097152 >"$work/name"
+printf "$(printf '%s' "$SERVERS" | sed 's/^Praha\\r\\n//')" >"$work/tail"
+{ cat "$work/name"; printf '\r\n'; cat "$work/tail"; } >"$work/14/login.ini"
+main=$(active_window Tarvelin)
+key alt+n
+active_window 'Nastavení serverů' >/dev/null
+# Tab selects the whole field: what it copies is what it shows.
+key shift+Tab Tab ctrl+c
+shown=$(xclip -o -selection clipboard 2>/dev/null | wc -c)
+[ "$shown" -le 1024 ] && [ "$shown" -gt 0 ] || fail "$scenario: the field shows $shown characters"
+xdotool type --delay 60 'z'
+key ctrl+z Home
+xdotool type --delay 60 'xy'
+key Return
+active_window Tarvelin >/dev/null
+{ printf 'xy'; cat "$work/name"; printf '\r\n'; cat "$work/tail"; } >"$work/expected.ini"
+cmp -s "$work/expected.ini" "$work/14/login.ini" ||
+    fail "$scenario: login.ini of $(stat -c %s "$work/14/login.ini") bytes, not $(stat -c %s "$work/expected.ini")"
+key alt+k
+ends_with "$work/14" 0
+
 if [ -n "$windows" ]; then
     scenario="log-off runs the exit sequence at once and ends with code 0"
     start "$work/8"

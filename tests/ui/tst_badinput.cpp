@@ -39,7 +39,8 @@ private slots:
     void oddBytesLoadAndComeBackByteForByte_data();
     void oddBytesLoadAndComeBackByteForByte();
     void ampersandMarksAccessLetterAndIsWrittenUnchanged();
-    void charactersOutsideWindows1250AreSavedAsQuestionMarks();
+    void charactersOutsideWindows1250NeverEnterAField_data();
+    void charactersOutsideWindows1250NeverEnterAField();
     void refusedWritesLoseNothing_data();
     void refusedWritesLoseNothing();
     void hundredMegabyteNameIsWrittenWhole();
@@ -280,27 +281,50 @@ void TestBadInput::ampersandMarksAccessLetterAndIsWrittenUnchanged()
     QTRY_VERIFY(program->application->Terminated);
 }
 
-void TestBadInput::charactersOutsideWindows1250AreSavedAsQuestionMarks()
+void TestBadInput::charactersOutsideWindows1250NeverEnterAField_data()
 {
+    QTest::addColumn<QString>("typed"); // key by key into the first name
+    QTest::addColumn<bool>("overSelection"); // false: at its end
+    QTest::addColumn<QByteArray>("line1"); // what "Uložit" then writes for it
+
+    // Greek, a character beyond 16 bits and Japanese do not exist in Windows-1250: saved, they
+    // would turn into a "?" that the field never showed.
+    const QString foreign = QString::fromUtf16(u"Ω\U0001F600日本");
+    QTest::newRow("foreign characters type nothing") << foreign << false << QByteArray("Alpha");
+    QTest::newRow("foreign characters keep the selected name")
+        << foreign << true << QByteArray("Alpha");
+    QTest::newRow("Czech letters, the euro sign and Czech quotes go in")
+        << QString::fromUtf16(u"ň€„“") << false << QByteArray("Alpha\xf2\x80\x84\x93");
+    QTest::newRow("among others, only what Windows-1250 holds")
+        << QString::fromUtf16(u"ž\U0001F600ř Ω") << false << QByteArray("Alpha\x9e\xf8 ");
+}
+
+void TestBadInput::charactersOutsideWindows1250NeverEnterAField()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, overSelection);
+    QFETCH(QByteArray, line1);
     WriteFile("login.ini", SampleServerList());
     program->Start();
     OpenSettings();
-    // A Czech letter stays one byte; Greek, a character beyond 16 bits and Japanese do not exist
-    // in Windows-1250 and become one "?" each.
-    TypeInto(SettingsField(1), QString::fromUtf16(u"Plzeň Ω \U0001F600"));
-    TypeInto(SettingsField(5), QString::fromUtf16(u"日本"));
+    QLineEdit *field = SettingsField(1);
+    field->setFocus(Qt::TabFocusReason);
+    if (overSelection)
+        field->selectAll();
+    else
+        field->end(false);
+    for (qsizetype i = 0; i < typed.size();) {
+        const qsizetype length = typed.at(i).isHighSurrogate() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, typed.mid(i, length), {});
+        i += length;
+    }
+    QCOMPARE(field->text(), TextOf(line1.toStdString()));
     QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button1"), Qt::LeftButton);
     QVERIFY(!WindowOf(Form3)->isVisible());
 
     QList<QByteArray> lines = SampleLines();
-    lines[0] = "Plze\xf2 ? ?";
-    lines[7] = "??";
+    lines[0] = line1;
     QCOMPARE(ReadFile("login.ini"), ServerList(lines));
-    QTRY_COMPARE(ProgramFixture::Caption(1), QStringLiteral("Plzeň ? ?"));
-
-    OpenSettings();
-    QCOMPARE(SettingsField(1)->text(), QStringLiteral("Plzeň ? ?"));
-    QCOMPARE(SettingsField(5)->text(), QStringLiteral("??"));
     QVERIFY(program->watcher.boxes.isEmpty());
 }
 

@@ -1,5 +1,6 @@
 // What the user can put into the edit fields of both windows: typing, pasting, dropping and
-// composing keep a field to one line without the end-of-file mark, and Alt chords type nothing.
+// composing keep a field to one line of Windows-1250 text without the end-of-file mark, and Alt
+// chords type nothing.
 // Checked by the bytes the windows then write.
 
 #include "ProgramFixture.h"
@@ -26,8 +27,8 @@ private slots:
     void altChordsInMainWindowEditsChooseMenu_data();
     void altChordsInMainWindowEditsChooseMenu();
 
-    void enteredTextKeepsOneLine_data();
-    void enteredTextKeepsOneLine();
+    void enteredTextIsOneLineOfWindows1250_data();
+    void enteredTextIsOneLineOfWindows1250();
     void quickStartPasteWritesOneServerLine();
 
 private:
@@ -170,7 +171,7 @@ void TestEditInput::altChordsInMainWindowEditsChooseMenu()
     QCOMPARE(ReadFile("login.cfg"), QByteArray("<missing>"));
 }
 
-void TestEditInput::enteredTextKeepsOneLine_data()
+void TestEditInput::enteredTextIsOneLineOfWindows1250_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<QString>("text");
@@ -198,9 +199,17 @@ void TestEditInput::enteredTextKeepsOneLine_data()
     row("drop", "drop", "A\r\nB", "A", "A");
     row("input method", "input method", "A\x1a\nB", "A", "A");
     row("a key that types several characters", "key", "A\rB", "A", "A");
+
+    // Only what Windows-1250 holds goes in: saved, the rest would become "?" the field never
+    // showed.
+    const QString foreign = QString::fromUtf16(u"Ω Plzeň \U0001F600€日\u2400");
+    for (const char *way :
+        { "Ctrl+V", "Shift+Insert", "context menu", "drop", "input method", "key" })
+        row(qPrintable(QStringLiteral("%1: characters outside Windows-1250 left out").arg(way)),
+            way, foreign, QStringLiteral(" Plzeň €"), " Plze\xf2 \x80");
 }
 
-void TestEditInput::enteredTextKeepsOneLine()
+void TestEditInput::enteredTextIsOneLineOfWindows1250()
 {
     QFETCH(QString, way);
     QFETCH(QString, text);

@@ -23,6 +23,17 @@ QByteArray LongName(char first)
     return name;
 }
 
+// The same with a NUL, an LF and the bytes undefined in Windows-1250 on both sides of where the
+// shown part ends, which no edit of a window system holds as they are.
+QByteArray OddLongName()
+{
+    QByteArray name = LongName('A');
+    const qsizetype cut = TEdit::ShownLength;
+    for (qsizetype at : { qsizetype(3), cut - 6, cut - 1, cut, cut + 1, qsizetype(4000) })
+        name.replace(at, 7, QByteArray("\0\n\x81\x83\x88\x90\x98", 7));
+    return name;
+}
+
 QList<QByteArray> LongLines()
 {
     QList<QByteArray> lines;
@@ -76,6 +87,7 @@ void TestLongNames::fieldsHoldOnlyWhatALineShows()
     for (int field : { 1, 4, 7, 10, 13, 16 }) {
         const QString shown = SettingsField(field)->text();
         QVERIFY2(shown.size() <= 4096, qPrintable(QString::number(shown.size())));
+        QCOMPARE(shown.size(), qsizetype(TEdit::ShownLength));
         QVERIFY(!shown.isEmpty());
         QCOMPARE(SettingsFieldTexts().at(field - 1).left(shown.size()), shown);
     }
@@ -88,32 +100,48 @@ enum class Edit {
     PasteLinesAtStart,
     TypeAtShownEnd,
     ReplaceAfterBacktab,
-    ReplaceThenUndo
+    ReplaceThenUndo,
+    DeleteAfterBacktab,
+    UndoWithAllSelected
 };
 
 void TestLongNames::editedNamesSaveByteForByte_data()
 {
+    QTest::addColumn<QByteArray>("name"); // the first name as loaded
     QTest::addColumn<Edit>("edit");
-    QTest::addColumn<QByteArray>("expected"); // the first name as saved
+    QTest::addColumn<QByteArray>("expected"); // and as saved
 
     const QByteArray name = LongName('A');
-    QTest::newRow("unchanged") << Edit::None << name;
-    QTest::newRow("typed at the start") << Edit::TypeAtStart << "xy" + name;
+    QTest::newRow("unchanged") << name << Edit::None << name;
+    QTest::newRow("typed at the start") << name << Edit::TypeAtStart << "xy" + name;
     QTest::newRow("two lines pasted at the start: the first goes in")
-        << Edit::PasteLinesAtStart << "xy" + name;
+        << name << Edit::PasteLinesAtStart << "xy" + name;
     QTest::newRow("typed where the shown part ends")
-        << Edit::TypeAtShownEnd << QByteArray(); // filled in by the test: depends on the cut
+        << name << Edit::TypeAtShownEnd << QByteArray(); // filled in by the test
     QTest::newRow("Shift+Tab selects the whole name, typing replaces it")
-        << Edit::ReplaceAfterBacktab << QByteArray("xy");
-    QTest::newRow("the replacement undone") << Edit::ReplaceThenUndo << name;
+        << name << Edit::ReplaceAfterBacktab << QByteArray("xy");
+    QTest::newRow("the replacement undone") << name << Edit::ReplaceThenUndo << name;
+    QTest::newRow("Shift+Tab selects the whole name, Delete empties it")
+        << name << Edit::DeleteAfterBacktab << QByteArray();
+    QTest::newRow("an undo with the whole name selected replaces nothing")
+        << name << Edit::UndoWithAllSelected << name;
+
+    const QByteArray odd = OddLongName();
+    QTest::newRow("odd bytes, unchanged") << odd << Edit::None << odd;
+    QTest::newRow("odd bytes, typed at the start") << odd << Edit::TypeAtStart << "xy" + odd;
+    QTest::newRow("odd bytes, typed where the shown part ends")
+        << odd << Edit::TypeAtShownEnd << QByteArray();
+    QTest::newRow("odd bytes, the replacement undone") << odd << Edit::ReplaceThenUndo << odd;
 }
 
 void TestLongNames::editedNamesSaveByteForByte()
 {
+    QFETCH(QByteArray, name);
     QFETCH(Edit, edit);
     QFETCH(QByteArray, expected);
 
-    const QList<QByteArray> lines = LongLines();
+    QList<QByteArray> lines = LongLines();
+    lines[0] = name;
     WriteFile("login.ini", ServerList(lines));
     program->Start();
     OpenSettings();
@@ -130,18 +158,29 @@ void TestLongNames::editedNamesSaveByteForByte()
         QTest::keyClick(field, Qt::Key_Home);
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         break;
-    case Edit::TypeAtShownEnd: {
+    case Edit::TypeAtShownEnd:
+    case Edit::UndoWithAllSelected: {
         QTest::keyClick(field, Qt::Key_End);
         const qsizetype at = field->cursorPosition();
         QTest::keyClicks(field, "xy");
-        expected = QByteArray(lines[0]).insert(at, "xy");
+        if (edit == Edit::UndoWithAllSelected) {
+            QTest::keySequence(field, QKeySequence::SelectAll);
+            QTest::keySequence(field, QKeySequence::Undo);
+        } else {
+            expected = QByteArray(name).insert(at, "xy");
+        }
         break;
     }
     case Edit::ReplaceAfterBacktab:
     case Edit::ReplaceThenUndo:
+    case Edit::DeleteAfterBacktab:
         SettingsField(2)->setFocus();
         QTest::keyClick(SettingsField(2), Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(field->hasFocus());
+        if (edit == Edit::DeleteAfterBacktab) {
+            QTest::keyClick(field, Qt::Key_Delete);
+            break;
+        }
         QTest::keyClicks(field, "xy");
         if (edit == Edit::ReplaceThenUndo)
             QTest::keySequence(field, QKeySequence::Undo);
