@@ -255,6 +255,20 @@ private:
     std::vector<std::wstring> made;
 };
 
+// Both files exist, so that each is replaced rather than made; a load then reads what was saved.
+void SavesAndWritesOverOldFiles(const ExtendedFolder &game)
+{
+    WriteBytes("login.ini", "old\r\n");
+    WriteBytes("login.cfg", "old\r\n");
+    SaveServerTable(SampleTable());
+    Click();
+    ServerTable loaded;
+    LoadServerTable(loaded);
+    CHECK(loaded == SampleTable());
+    CHECK(ReadBytes("login.cfg") == ClickBytes);
+    CHECK(game.Entries() == Names { "login.cfg", "login.ini" });
+}
+
 // The access control list of a file in the security descriptor string format.
 std::wstring DaclOf(const wchar_t *name)
 {
@@ -528,15 +542,7 @@ TEST_CASE("a game folder named like a device is saved and written like any other
         {
             ScratchFolder scratch;
             ExtendedFolder game({ name });
-            WriteBytes("login.ini", "old\r\n");
-            WriteBytes("login.cfg", "old\r\n");
-            SaveServerTable(SampleTable());
-            Click();
-            ServerTable loaded;
-            LoadServerTable(loaded);
-            CHECK(loaded == SampleTable());
-            CHECK(ReadBytes("login.cfg") == ClickBytes);
-            CHECK(game.Entries() == Names { "login.cfg", "login.ini" });
+            SavesAndWritesOverOldFiles(game);
         }
     }
 }
@@ -557,15 +563,7 @@ TEST_CASE("a game folder with a long path is saved and written")
             }
             ExtendedFolder game(names);
             REQUIRE(game.PathLength() >= length);
-            WriteBytes("login.ini", "old\r\n");
-            WriteBytes("login.cfg", "old\r\n");
-            SaveServerTable(SampleTable());
-            Click();
-            ServerTable loaded;
-            LoadServerTable(loaded);
-            CHECK(loaded == SampleTable());
-            CHECK(ReadBytes("login.cfg") == ClickBytes);
-            CHECK(game.Entries() == Names { "login.cfg", "login.ini" });
+            SavesAndWritesOverOldFiles(game);
         }
     }
 }
