@@ -29,21 +29,26 @@ start_wine
 folder=$work/game
 mkdir -p "$folder"
 
-# A random pause of up to $1 milliseconds.
-pause() {
-    sleep "$(awk -v most="$1" 'BEGIN { srand(); printf "%.3f", rand() * most / 1000 }')"
+# Presses Return, which saves or writes file $1, and kills the program at a random moment: the
+# first round measures how long the key takes to replace the file, and the others kill within
+# twice that, so that some are killed before the file is replaced, some while, and some after.
+return_and_kill() {
+    if [ "$round" = 1 ]; then
+        latency=$(python3 "$here/press_and_kill.py" "$pid" "$folder/$1")
+    else
+        python3 "$here/press_and_kill.py" "$pid" "$folder/$1" $((latency * 2))
+    fi
+    wait "$pid" 2>/dev/null || true
 }
 
-# Starts the program in the game folder; its process id goes to $pid.
+# Starts the program in the game folder and waits for its main window to be active; its process id
+# goes to $pid. The window manager may keep the focus from a window that replaces one killed a
+# moment ago; the focus is not what these scenarios are about, so the window is then given it.
 start() {
     (cd "$folder" && exec wine "$program" >/dev/null 2>&1 </dev/null) &
     pid=$!
-}
-
-# Kills the program at once, as a crash or a power cut would end it, and waits until it is gone.
-kill_program() {
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    timeout 10 xdotool windowactivate --sync "$(wait_shown Tarvelin)" >/dev/null 2>&1 || true
+    active_window Tarvelin >/dev/null
 }
 
 # Starts the watcher of file $1 with the pattern $2 for the head and the file $3 for the tail.
@@ -57,7 +62,7 @@ watch() {
 watched() {
     touch "$work/stop"
     wait "$watcher" || fail "$scenario: $(cat "$work/watch.log")"
-    echo "$scenario: $new of $rounds rounds ended with the new content; $(cat "$work/watch.log")"
+    echo "$scenario: the new content took ${latency} ms to arrive; $new of $rounds rounds ended with it; $(cat "$work/watch.log")"
 }
 
 # Sets $held to the round, $held or $2, whose content file $1 holds, by the head $3 (with %02d
@@ -88,15 +93,12 @@ held=0 new=0
 watch login.ini 'round [0-9][0-9]\r\n' "$work/ini-tail"
 for round in $(seq "$rounds"); do
     start
-    active_window Tarvelin >/dev/null
     key alt+n
     active_window 'Nastavení serverů' >/dev/null
     # Tab into the first field selects its whole text, which the typing replaces.
     key shift+Tab Tab
     xdotool type --delay 20 "$(printf 'round %02d' "$round")"
-    xdotool key Return
-    pause 80
-    kill_program
+    return_and_kill login.ini
     held_round login.ini "$round" "$ini_head" "$work/ini-tail"
 done
 watched
@@ -110,11 +112,8 @@ watch login.cfg ';Nastaveni pro server:round [0-9][0-9]\r\n' "$work/cfg-tail"
 for round in $(seq "$rounds"); do
     { printf "$ini_head" "$round"; cat "$work/ini-tail"; } >"$folder/login.ini"
     start
-    active_window Tarvelin >/dev/null
     # The first server button has the focus: Enter writes server 1, named after the round.
-    xdotool key Return
-    pause 30
-    kill_program
+    return_and_kill login.cfg
     held_round login.cfg "$round" "$cfg_head" "$work/cfg-tail"
 done
 watched
