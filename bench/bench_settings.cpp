@@ -213,14 +213,14 @@ double Idle(int nameLength)
     return Program::IdleSeconds(5000);
 }
 
-// The offscreen platform cannot raise a window or pass on its size hints, and says so each time
-// a window is shown. A
-// benchmark prints its figures only.
+// A benchmark prints its figures only. Qt's warnings here are notes on the platform (the
+// offscreen one cannot raise a window or pass on its size hints, and says so each time a window is
+// shown; no runtime folder is set): dropped. Critical and fatal messages still pass.
 QtMessageHandler qtHandler = nullptr;
 
-void DropRaiseWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void DropWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (!message.startsWith(QLatin1String("This plugin does not support ")))
+    if (type == QtCriticalMsg || type == QtFatalMsg)
         qtHandler(type, context, message);
 }
 
@@ -236,9 +236,9 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qtHandler = qInstallMessageHandler(DropWarnings);
     int argumentCount = 1;
     QApplication qtApplication(argumentCount, argv);
-    qtHandler = qInstallMessageHandler(DropRaiseWarnings);
     QApplication::setQuitOnLastWindowClosed(false);
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
 
