@@ -53,6 +53,12 @@ std::wstring WideName(std::string_view name)
     return std::wstring(text.begin(), text.end());
 }
 
+bool PathMissing(const std::wstring &path)
+{
+    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
+        && ::GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
 void CheckStep(bool failed)
 {
     if (failed) {

@@ -91,6 +91,14 @@ Target InspectTarget(const std::string &name)
     return target;
 }
 
+// Deletes the file that handle has open (opened with DELETE access), not whatever its name stands
+// for by now; the file goes when its last handle closes. Best effort.
+void DeleteOpenFile(HANDLE file)
+{
+    FILE_DISPOSITION_INFO deletion { TRUE };
+    ::SetFileInformationByHandle(file, FileDispositionInfo, &deletion, sizeof deletion);
+}
+
 bool IsTemporaryName(std::wstring_view name, std::wstring_view prefix)
 {
     return name.size() == prefix.size() + SuffixLength && name.starts_with(prefix)
@@ -159,10 +167,8 @@ void RemoveAbandonedTemporaries(const Target &target)
         }
         const FileHandle candidate
             = OpenEntry(target.folder + entry.cFileName, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
-        FILE_DISPOSITION_INFO deletion { TRUE };
         if (candidate.IsOpen() && IsPlainEntry(candidate.Native(), folderPath, entry.cFileName))
-            ::SetFileInformationByHandle(
-                candidate.Native(), FileDispositionInfo, &deletion, sizeof deletion);
+            DeleteOpenFile(candidate.Native());
     } while (::FindNextFileW(search.get(), &entry));
 }
 
@@ -181,12 +187,6 @@ std::wstring RandomSuffix()
 bool IsTransient(DWORD error)
 {
     return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
-}
-
-bool IsMissing(const std::wstring &path)
-{
-    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
-        && ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 // Renames the open file to path in one step, over whatever has that name. Windows 10 onwards
@@ -245,11 +245,8 @@ public:
     TemporaryFile &operator=(const TemporaryFile &) = delete;
     ~TemporaryFile()
     {
-        if (path.empty())
-            return;
-        FILE_DISPOSITION_INFO deletion { TRUE };
-        ::SetFileInformationByHandle(
-            holder.Native(), FileDispositionInfo, &deletion, sizeof deletion);
+        if (!path.empty())
+            DeleteOpenFile(holder.Native());
     }
 
     bool Refused() const { return refused; }
@@ -268,7 +265,7 @@ public:
         // A system may lose the old file before it fails (ReplaceFileW's
         // ERROR_UNABLE_TO_MOVE_REPLACEMENT): the new content is then all there is, so it takes
         // the target's name or stays where it is.
-        if (target.metadata && IsMissing(targetPath)) {
+        if (target.metadata && PathMissing(targetPath)) {
             path.clear();
             if (!Fires(Step::Rename) && RenameOver(holder.Native(), targetPath))
                 return;
@@ -300,9 +297,7 @@ private:
         holder = FileHandle(::ReOpenFile(created.Native(), DELETE, FILE_SHARE_WRITE, 0));
         if (!holder.IsOpen()) {
             const DWORD holderError = ::GetLastError();
-            FILE_DISPOSITION_INFO deletion { TRUE };
-            ::SetFileInformationByHandle(
-                created.Native(), FileDispositionInfo, &deletion, sizeof deletion);
+            DeleteOpenFile(created.Native());
             ::SetLastError(holderError);
             CheckStep(true);
         }

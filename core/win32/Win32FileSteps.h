@@ -13,6 +13,10 @@
 // plays no part: the name means the same file whatever the user's locale.
 std::wstring WideName(std::string_view name);
 
+// True only when the system reports that nothing of that name exists; a file it cannot even tell
+// about counts as there.
+bool PathMissing(const std::wstring &path);
+
 // Raises the pending code when failed, with the code of GetLastError.
 void CheckStep(bool failed);
 

@@ -2,8 +2,6 @@
 
 #include "Win32FileSteps.h"
 
-#include <windows.h>
-
 std::string ResolveFileName(const std::string &name)
 {
     // Windows matches file names ignoring case itself, so the name already reaches the file the
@@ -13,6 +11,5 @@ std::string ResolveFileName(const std::string &name)
 
 bool FileMissing(const std::string &name)
 {
-    return ::GetFileAttributesW(WideName(name).c_str()) == INVALID_FILE_ATTRIBUTES
-        && ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    return PathMissing(WideName(name));
 }
