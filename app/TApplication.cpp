@@ -4,8 +4,17 @@
 #include "TForm.h"
 
 #include <algorithm>
+#include <utility>
 
 TApplication *Application = nullptr;
+
+namespace {
+
+// How long a window manager may still be handing the focus about after the program chose the
+// active window: it reacts to the windows it saw leave or come back, a round trip or two later.
+constexpr std::chrono::milliseconds ChoiceSettles { 1000 };
+
+} // namespace
 
 std::string TitleFromProgramFile(std::string_view path)
 {
@@ -87,6 +96,8 @@ void TApplication::DestroyForms()
 
 void TApplication::FocusReceived(TForm *form)
 {
+    if (rearranging)
+        return;
     std::erase(frontToBack, form);
     frontToBack.insert(frontToBack.begin(), form);
     if (FocusedWindow == form)
@@ -97,12 +108,44 @@ void TApplication::FocusReceived(TForm *form)
         Deliver([form] { form->OnActivate(form); });
 }
 
-void TApplication::ActivateNextWindow(TForm *closing)
+void TApplication::Rearrange(const std::function<void()> &change)
 {
-    for (TForm *form : frontToBack) {
-        if (form != closing && form->Peer().Visible() && form->Peer().Enabled()) {
-            form->Peer().Show();
-            return;
-        }
-    }
+    struct Restore
+    {
+        bool &rearranging;
+        bool before;
+        ~Restore() { rearranging = before; }
+    } restore { rearranging, std::exchange(rearranging, true) };
+    change();
+}
+
+TForm *TApplication::FrontWindow(const TForm *except) const
+{
+    const auto front = std::find_if(frontToBack.begin(), frontToBack.end(), [except](TForm *form) {
+        return form != except && form->Peer().Visible() && form->Peer().Enabled();
+    });
+    return front == frontToBack.end() ? nullptr : *front;
+}
+
+void TApplication::ActivateFrontWindow(const TForm *except)
+{
+    TForm *front = FrontWindow(except);
+    if (!front)
+        return;
+    chosen = front;
+    settledAt = std::chrono::steady_clock::now() + ChoiceSettles;
+    front->Peer().Show();
+    // A window that was active already hears of no activation from the window system.
+    if (front->Peer().Active())
+        FocusReceived(front);
+}
+
+bool TApplication::AcceptsSystemActivation(const TForm *form) const
+{
+    return !chosen || form == chosen || std::chrono::steady_clock::now() >= settledAt;
+}
+
+void TApplication::UserActed()
+{
+    chosen = nullptr;
 }

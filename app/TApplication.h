@@ -8,9 +8,18 @@
 // Activation: FocusedWindow notes which of the program's windows last had the keyboard focus. A
 // window's OnActivate runs when the focus enters it while the note names another window or none;
 // the note is set first. Error boxes and other programs never change the note.
+//
+// Which window becomes active when the active one goes (a dialog closes, the program comes back
+// from the taskbar or from an error box) is the program's own choice, the same on every window
+// system: its frontmost visible and enabled window, by the order in which the user last
+// activated them. What a window manager activates on its own while a window hides or the program
+// minimises is no choice of the user's, and changes neither that order nor the note; nor may a
+// window manager hand the activation to another window of the program while that choice settles.
 
 #include "WindowSystem.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -56,15 +65,28 @@ public:
 
     // Called by a window when it becomes the active window: applies the activation rule.
     void FocusReceived(TForm *form);
-    // Activates the frontmost visible and enabled window of the program other than `closing`.
-    void ActivateNextWindow(TForm *closing);
+    // Runs `change` (a window hiding, the program minimising) as a move of the program's own: the
+    // activations that the window system hands out meanwhile are ignored.
+    void Rearrange(const std::function<void()> &change);
+    // Brings the program's frontmost visible and enabled window other than `except` to the front
+    // and activates it; its control that had the focus gets it back.
+    void ActivateFrontWindow(const TForm *except = nullptr);
+    // Whether a window manager may activate `form` on its own now: not while the program's own
+    // choice of another window settles, for a moment after it is made or until the user acts.
+    bool AcceptsSystemActivation(const TForm *form) const;
+    // The user pressed a key or a mouse button in one of the program's windows.
+    void UserActed();
 
 private:
     void Adopt(TForm *form);
+    TForm *FrontWindow(const TForm *except) const;
 
     std::unique_ptr<ApplicationPeer> peer;
     std::vector<TForm *> forms; // in the order made
     std::vector<TForm *> frontToBack; // by the order of their last activation
+    bool rearranging = false;
+    const TForm *chosen = nullptr; // the window that ActivateFrontWindow chose last
+    std::chrono::steady_clock::time_point settledAt; // when that choice is settled
 };
 
 // The one application object, from start-up to the end of the process.

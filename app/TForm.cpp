@@ -96,7 +96,11 @@ void TForm::Close()
         return;
     }
     const bool wasActive = peer->Active();
-    peer->Hide();
-    if (wasActive && Application)
-        Application->ActivateNextWindow(this);
+    if (!Application) {
+        peer->Hide();
+        return;
+    }
+    Application->Rearrange([this] { peer->Hide(); });
+    if (wasActive)
+        Application->ActivateFrontWindow();
 }

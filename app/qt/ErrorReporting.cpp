@@ -160,12 +160,12 @@ void ShowErrorBox(const QString &text, const QString &title)
                 if (window)
                     window->setEnabled(true);
             }
-            // Coming back from the box is no activation: the focus note has not changed.
-            if (active) {
-                active->activateWindow();
-                if (focus)
-                    focus->setFocus(Qt::ActiveWindowFocusReason);
-            }
+            // The window that was active, the program's frontmost, comes back in front. That is no
+            // new activation: the focus note has not changed.
+            if (active && Application)
+                Application->ActivateFrontWindow();
+            if (focus)
+                focus->setFocus(Qt::ActiveWindowFocusReason);
         }
     } restore { DisableWindows(), active, focus };
 

@@ -84,21 +84,20 @@ std::vector<HWND> DisableWindows()
 }
 
 // The modal error box: stop icon and one OK button, owned by the hidden window. The program's
-// windows are disabled while it is open; afterwards the window that was active is active again,
-// which is no new activation: the focus note has not changed.
+// windows are disabled while it is open; afterwards the window that was active, the program's
+// frontmost, is in front and active again, which is no new activation: the focus note has not
+// changed.
 void ShowErrorBox(const std::wstring &text, const std::wstring &title)
 {
-    const HWND active = GetActiveWindow();
+    const bool programActive = GetActiveWindow() != nullptr;
     const std::vector<HWND> disabled = DisableWindows();
     MessageBoxW(ApplicationWindow(), text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
     for (const HWND window : disabled) {
         if (IsWindow(window))
             EnableWindow(window, TRUE);
     }
-    if (active && IsWindow(active)) {
-        NoteActiveWindow(active);
-        SetActiveWindow(active);
-    }
+    if (programActive && Application)
+        Application->ActivateFrontWindow();
 }
 
 } // namespace

@@ -19,9 +19,19 @@ constexpr UINT QuitRequest = WM_APP;
 constexpr UINT PassActivation = WM_APP + 1;
 
 HWND hiddenWindow = nullptr;
-HWND lastActive = nullptr;
 HICON icons[2] = {};
 std::function<void()> endOfSession;
+
+// Brings the windows back and activates the frontmost at once, before the window manager under
+// Wine hands the focus to the hidden window: that cannot take it, and Wine gives the focus to
+// the window that has the activation.
+void RestoreProgram()
+{
+    ShowOwnedPopups(hiddenWindow, TRUE);
+    ShowWindow(hiddenWindow, SW_SHOWNOACTIVATE);
+    if (Application)
+        Application->ActivateFrontWindow();
+}
 
 LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -31,16 +41,26 @@ LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARA
             Application->EndLoop();
         return 0;
     case WM_ACTIVATE:
-        // The hidden window has nothing to show: the activation goes on to the program's window
-        // that had it last, once that window can take it.
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+        // The hidden window has nothing to show: the activation goes on to the program's
+        // frontmost window once it can take it. The taskbar may activate the program while it is
+        // still minimised; its restoring then hands the activation on.
+        if (LOWORD(wParam) != WA_INACTIVE)
             PostMessageW(window, PassActivation, 0, 0);
         return 0;
     case PassActivation:
-        if (lastActive && IsWindowVisible(lastActive) && IsWindowEnabled(lastActive)
-            && GetActiveWindow() == window)
-            SetActiveWindow(lastActive);
+        if (GetActiveWindow() == window && !IsIconic(window) && Application)
+            Application->ActivateFrontWindow();
         return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            MinimiseProgram();
+            return 0;
+        }
+        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
+            RestoreProgram();
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // Close in the taskbar button's window menu closes the main window.
         if (Application && Application->MainForm)
@@ -66,6 +86,21 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
     LRESULT result = 0;
     Deliver([&] { result = HandleApplicationMessage(window, message, wParam, lParam); });
     return result;
+}
+
+bool UserInput(UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        return true;
+    }
+    return false;
 }
 
 HICON LoadProgramIcon(int width, int height)
@@ -125,6 +160,8 @@ void Win32Application::RunLoop()
 {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (UserInput(message.message) && Application)
+            Application->UserActed();
         if (message.message == WM_KEYDOWN) {
             Win32Form *form = Win32Form::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
             if (form && form->HandleKey(message))
@@ -165,12 +202,12 @@ HICON ProgramIcon(WPARAM size)
 
 void MinimiseProgram()
 {
-    ShowWindow(hiddenWindow, SW_MINIMIZE);
-}
-
-void NoteActiveWindow(HWND window)
-{
-    lastActive = window;
+    // As each window leaves the screen the system activates another one: none of them is the
+    // user's choice.
+    if (Application)
+        Application->Rearrange([] { ShowWindow(hiddenWindow, SW_MINIMIZE); });
+    else
+        ShowWindow(hiddenWindow, SW_MINIMIZE);
 }
 
 std::string ProgramFile()

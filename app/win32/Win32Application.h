@@ -12,6 +12,3 @@ HWND ApplicationWindow();
 HICON ProgramIcon(WPARAM size);
 // Minimises the program as a whole: the hidden window, and with it every window it owns.
 void MinimiseProgram();
-// Notes the window of the program that became active, so that restoring the program from the
-// taskbar, or coming back from an error box, activates it again.
-void NoteActiveWindow(HWND window);

@@ -192,6 +192,14 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         } else if (!HIWORD(wParam))
             Activated();
         return 0;
+    case WM_MOUSEACTIVATE:
+        // Under Wine a window manager that hands the focus to a window looks like a click on its
+        // menu bar with no button down. While the program's own choice settles, such a hand-off
+        // to another of its windows is refused, and Wine gives the focus to the chosen window.
+        if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN && !KeyDown(VK_LBUTTON)
+            && Application && !Application->AcceptsSystemActivation(&form))
+            return MA_NOACTIVATE;
+        break;
     case WM_SETFOCUS:
         // The window itself was given the focus: pass it on to its control.
         if (focus && IsWindow(focus))
@@ -222,7 +230,6 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 void Win32Form::Activated()
 {
-    NoteActiveWindow(window);
     ::SetFocus(focus && IsWindow(focus) ? focus : window);
     if (Application)
         Application->FocusReceived(&form);

@@ -30,6 +30,22 @@ public:
     }
 };
 
+// A window that counts its activations.
+class TCountingForm : public TForm
+{
+public:
+    explicit TCountingForm(TForm *owner)
+        : TForm(design, owner)
+    {
+        OnActivate = [this](TObject *) { ++activations; };
+    }
+    int activations = 0;
+
+private:
+    static inline const FormDesign design { "Counting", "Counting", FrameKind::Dialog, 0, 0, 100,
+        50, {} };
+};
+
 } // namespace
 
 class TestApplication : public QObject
@@ -47,6 +63,7 @@ private slots:
     void failuresNeverLeaveDelivery_data();
     void failuresNeverLeaveDelivery();
     void quitRequestWaitsForQueuedEvents();
+    void frontWindowChosenByTheUsersOrder();
 
     void fatalFailureText_data();
     void fatalFailureText();
@@ -179,6 +196,40 @@ void TestApplication::quitRequestWaitsForQueuedEvents()
     QVERIFY(!application.Terminated);
     QTRY_VERIFY(application.Terminated);
     QCOMPARE(steps, QStringList({ "handler goes on", "queued before" }));
+}
+
+// The window that becomes active when the active one goes is the one the user activated last, not
+// the one a window manager hands the focus to while the program moves its windows.
+void TestApplication::frontWindowChosenByTheUsersOrder()
+{
+    TApplication application("/opt/game/Tarvelin");
+    TCountingForm *main = nullptr;
+    TCountingForm *about = nullptr;
+    TCountingForm *settings = nullptr;
+    application.CreateForm(main);
+    application.CreateForm(about);
+    application.CreateForm(settings);
+    for (TCountingForm *form : { about, main, settings })
+        ProgramFixture::Activate(WindowOf(form));
+    QCOMPARE(application.FocusedWindow, settings);
+    QCOMPARE(main->activations, 1);
+
+    // The system activates the about dialog while the settings dialog hides: that is ignored.
+    application.Rearrange([&] { application.FocusReceived(about); });
+    QCOMPARE(application.FocusedWindow, settings);
+    QCOMPARE(about->activations, 1);
+
+    settings->Close();
+    QTRY_COMPARE(application.FocusedWindow, main);
+    QCOMPARE(main->activations, 2);
+    QCOMPARE(about->activations, 1);
+
+    // While the choice settles, a window manager may not hand the activation to the about
+    // dialog; once the user acts it may.
+    QVERIFY(application.AcceptsSystemActivation(main));
+    QVERIFY(!application.AcceptsSystemActivation(about));
+    application.UserActed();
+    QVERIFY(application.AcceptsSystemActivation(about));
 }
 
 void TestApplication::fatalFailureText_data()
