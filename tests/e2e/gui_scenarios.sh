@@ -20,6 +20,7 @@ case $program in
 esac
 
 finish() {
+    chattr -i "$work"/*/login.ini 2>/dev/null
     [ -n "$windows" ] && wineserver -k 2>/dev/null
     stop_x_session
     rm -rf "$work"
@@ -215,6 +216,112 @@ key Return
 key Return
 ends_with "$work/6a" 0
 holds "$work/6a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
+
+# Points of window $1's frame, which the window manager draws around it: "x y" on its title bar
+# beside the title, and on its close box.
+title_bar() {
+    set -- $(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p; s/.*Absolute upper-left Y: *//p')
+    echo $(($1 + 30)) $(($2 - 8))
+}
+close_box() {
+    set -- $(xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p; s/.*Absolute upper-left Y: *//p; s/^ *Width: *//p')
+    echo $(($1 + $3 - 10)) $(($2 - 8))
+}
+
+# Fails unless window $1 is the active one and stays so while the window manager settles.
+stays_active() {
+    active_window "$2" >/dev/null
+    sleep 1
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] ||
+        fail "$scenario: $(xdotool getwindowname "$(xdotool getactivewindow 2>/dev/null)" 2>/dev/null || echo no window) is active, not $2"
+}
+
+# Of the windows given, the one highest in the window manager's stack.
+topmost() {
+    for id in "$@"; do printf '0x%x\n' "$id"; done >"$work/windows"
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/, /\n/g' | grep -Fx -f "$work/windows" |
+        tail -n 1 | xargs printf '%d\n'
+}
+
+# Restores the program that was minimised from window $1, as its taskbar button would: Tarvelin.exe
+# has a hidden window of its own for it, which the window manager activates.
+restore() {
+    if [ -n "$windows" ]; then
+        for id in $(xdotool search --name '^Tarvelin$'); do
+            [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ] && taskbar=$id
+        done
+        xdotool windowactivate "$taskbar"
+    else
+        xdotool windowactivate "$1"
+    fi
+}
+
+scenario="a dialog that closes hands the activation to the window the user brought to the front"
+start "$work/15"
+printf "$SERVERS" >"$work/15/login.ini"
+main=$(active_window Tarvelin)
+key alt+p
+active_window 'O programu Tarvelin' >/dev/null
+xdotool mousemove $(title_bar "$main") click 1
+active_window Tarvelin >/dev/null
+key alt+n
+active_window 'Nastavení serverů' >/dev/null
+# Zrušit, the last control of the dialog.
+key shift+Tab Return
+stays_active "$main" Tarvelin
+key alt+k
+ends_with "$work/15" 0
+
+for dialog in 'O programu Tarvelin:alt+p' 'Nastavení serverů:alt+n'; do
+    scenario="restored with the ${dialog%:*} dialog open, the window in front is active with its focus"
+    start "$work/16"
+    printf "$SERVERS" >"$work/16/login.ini"
+    main=$(active_window Tarvelin)
+    key Tab
+    key "${dialog#*:}"
+    active_window "${dialog%:*}" >/dev/null
+    # The settings dialog covers the main window's title bar: the main window comes to the front
+    # as a window list would bring it.
+    xdotool windowactivate "$main"
+    active_window Tarvelin >/dev/null
+    xdotool windowminimize "$main"
+    for _ in $(seq 50); do xwininfo -id "$main" | grep -q IsUnMapped && break; sleep 0.1; done
+    sleep 0.5
+    restore "$main"
+    stays_active "$main" Tarvelin
+    # The focus is back on the second server's button.
+    key Return
+    ends_with "$work/16" 0
+    holds "$work/16/login.cfg" ';Nastaveni pro server:Brno\r\nLoginServer=10.0.0.2,2592\r\n'
+    rm -rf "$work/16" "$work/16.rc"
+done
+
+# A file that may not be replaced makes the save fail (permissions alone do not stop root).
+if chattr +i "$work" 2>/dev/null && chattr -i "$work"; then
+    scenario="after an error box the settings dialog is active and in front, although the main window was clicked"
+    start "$work/17"
+    printf "$SERVERS" >"$work/17/login.ini"
+    main=$(active_window Tarvelin)
+    key alt+n
+    settings=$(active_window 'Nastavení serverů')
+    chattr +i "$work/17/login.ini"
+    key Return
+    box=$(active_window Tarvelin "$main")
+    xdotool mousemove $(close_box "$main") click 1
+    sleep 0.5
+    running "$work/17"
+    key Return
+    stays_active "$settings" 'Nastavení serverů'
+    [ "$(topmost "$main" "$settings")" = "$settings" ] ||
+        fail "$scenario: the main window covers the settings dialog"
+    chattr -i "$work/17/login.ini"
+    key Return
+    active_window Tarvelin >/dev/null
+    key alt+k
+    ends_with "$work/17" 0
+else
+    echo "$name: no immutable files here; the error box's activation scenario is left out"
+fi
 
 scenario="closing the main window with the settings dialog open ends without saving"
 start "$work/7"
