@@ -3,9 +3,9 @@
 # makes it):
 #   - the size of Tarvelin.exe as built and as shipped (stripped, as in the zip), and the DLLs it
 #     imports;
-#   - start-up until the main window shows its captions, against a bare Win32 window and against
-#     the same window with Tarvelin's manifest, under Wine on a virtual X display (Xvfb with
-#     openbox);
+#   - start-up until the main window shows its captions, against a bare Win32 window, against
+#     the same window with Tarvelin's manifest and against bare windows and controls like the main
+#     window's, under Wine on a virtual X display (Xvfb with openbox);
 #   - the settings dialog's first opening with six 1 MB names against LoadServerTable of the same
 #     file, with its steps and a bare Win32 dialog of the same controls, its idle processor time
 #     and a key typed into a long name (bench_settings_win32.exe, with a third of the rounds: each
@@ -20,7 +20,7 @@ build=$root/build-win64
 rounds=${1:-20}
 [ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
 cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_bare_window_styled_win32 \
-    bench_startup_win32 bench_settings_win32 bench_core >/dev/null
+    bench_bare_main_window_win32 bench_startup_win32 bench_settings_win32 bench_core >/dev/null
 
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
@@ -38,10 +38,11 @@ finish() {
 }
 trap finish EXIT
 
-# All three start as shipped, without their debug information.
+# All four start as shipped, without their debug information.
 "$strip" -o "$work/Tarvelin.exe" "$build/Tarvelin.exe"
 "$strip" -o "$work/bare_window.exe" "$build/bench/bench_bare_window_win32.exe"
 "$strip" -o "$work/styled_window.exe" "$build/bench/bench_bare_window_styled_win32.exe"
+"$strip" -o "$work/main_window.exe" "$build/bench/bench_bare_main_window_win32.exe"
 kb() { echo $((($(stat -c %s "$1") + 1023) / 1024)); }
 shipped=$(kb "$work/Tarvelin.exe")
 echo "Tarvelin.exe size"
@@ -52,7 +53,8 @@ sh "$root/packaging/windows/system_dlls.sh" "$objdump" "$build/Tarvelin.exe" | s
 start_x_session
 start_wine
 wine "$build/bench/bench_startup_win32.exe" "$(winepath -w "$work/Tarvelin.exe")" \
-    "$(winepath -w "$work/bare_window.exe")" "$(winepath -w "$work/styled_window.exe")" "$rounds" \
+    "$(winepath -w "$work/bare_window.exe")" "$(winepath -w "$work/styled_window.exe")" \
+    "$(winepath -w "$work/main_window.exe")" "$rounds" \
     </dev/null
 wine "$build/bench/bench_settings_win32.exe" $(((rounds + 2) / 3)) </dev/null
 echo "bench_core"
