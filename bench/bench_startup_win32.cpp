@@ -128,7 +128,7 @@ struct Program
 
 void PrintRatio(const char *label, const Program &over, const Program &under, const char *verdict)
 {
-    std::printf("%-44s wall %.3f%s, fastest runs %.3f\n", label,
+    std::printf("%-50s wall %.3f%s, fastest runs %.3f\n", label,
         Median(over.seconds) / Median(under.seconds), verdict,
         Fastest(over.seconds) / Fastest(under.seconds));
 }
