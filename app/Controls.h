@@ -48,6 +48,9 @@ class TControl : public TComponent
 public:
     using TComponent::TComponent;
     void SetFocus();
+
+    // The group box the control stands in; nullptr in the client area.
+    TControl *Parent = nullptr;
 };
 
 // A control that shows a caption: buttons, labels, group boxes.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 TForm::TForm(const FormDesign &design, TForm *owner)
     : Name(design.name)
@@ -41,12 +42,14 @@ void TForm::BuildControlsOnce()
     built = true;
     for (const ControlDesign &row : design.controls) {
         std::unique_ptr<TControl> control = MakeControl(row);
-        ControlPeer *parent = row.parent ? &Find(row.parent)->Peer() : nullptr;
-        control->Attach(peer->MakeControl(*control, row, parent));
+        control->Parent = row.parent ? static_cast<TControl *>(Find(row.parent)) : nullptr;
+        control->Attach(
+            peer->MakeControl(*control, row, control->Parent ? &control->Parent->Peer() : nullptr));
         components.push_back(std::move(control));
     }
-    peer->ControlsMade(
-        TabChain(), design.defaultButton ? Component<TButton>(design.defaultButton) : nullptr);
+    tabChain = TabChain();
+    defaultButton = design.defaultButton ? Component<TButton>(design.defaultButton) : nullptr;
+    peer->ControlsMade(tabChain, defaultButton);
     ControlsBuilt();
 }
 
@@ -80,6 +83,55 @@ std::vector<TControl *> TForm::TabChain() const
     };
     visit(visit, nullptr);
     return chain;
+}
+
+bool TForm::DialogKeyPressed(DialogKey key, TControl *focused)
+{
+    auto *button = dynamic_cast<TButton *>(focused);
+    switch (key) {
+    case DialogKey::Tab:
+    case DialogKey::ShiftTab:
+        MoveFocus(focused, key == DialogKey::Tab ? +1 : -1, false);
+        return true;
+    case DialogKey::Enter:
+        if (button)
+            button->Click();
+        else if (dynamic_cast<TEdit *>(focused) && defaultButton)
+            defaultButton->Click();
+        return true;
+    case DialogKey::Escape:
+        return true;
+    case DialogKey::Left:
+    case DialogKey::Up:
+    case DialogKey::Right:
+    case DialogKey::Down:
+        if (!button)
+            return false;
+        MoveFocus(button, key == DialogKey::Left || key == DialogKey::Up ? -1 : +1, true);
+        return true;
+    }
+    return false;
+}
+
+// Moves the focus to the next control of the tab chain in the direction of `step` that can take
+// it, wrapping; with `withinGroup`, among the controls of `from`'s group box only.
+void TForm::MoveFocus(TControl *from, int step, bool withinGroup)
+{
+    std::vector<TControl *> ring;
+    std::copy_if(
+        tabChain.begin(), tabChain.end(), std::back_inserter(ring), [&](TControl *control) {
+            return control == from
+                || ((!withinGroup || control->Parent == from->Parent)
+                    && control->Peer().CanFocus());
+        });
+    if (ring.empty())
+        return;
+    const auto at = std::find(ring.begin(), ring.end(), from);
+    const std::ptrdiff_t count = std::ssize(ring);
+    const std::ptrdiff_t start = at == ring.end() ? (step > 0 ? -1 : 0) : at - ring.begin();
+    TControl *next = ring[((start + step) % count + count) % count];
+    if (next != from)
+        next->SetFocus();
 }
 
 void TForm::ShowModeless()

@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+// The keys that a dialog manager would handle.
+enum class DialogKey { Tab, ShiftTab, Enter, Escape, Left, Up, Right, Down };
+
 // A window of the program: built from its design, owned by the application object for the whole
 // run, and closed or shown the way the program's windows are. Closing the main window ends the
 // program; closing any other window hides it.
@@ -42,6 +45,13 @@ public:
         return dynamic_cast<T *>(Find(name));
     }
 
+    // The keys a dialog manager would handle, pressed with the focus on `focused` (nullptr when
+    // the window itself has it), by the program's own rules: Tab and Shift+Tab go through the tab
+    // chain, the arrows on a button go round the controls of its group, Enter presses the
+    // focused button or, from an edit, the default button, and Esc does nothing, as no window
+    // has a cancel button. True when the key was used.
+    bool DialogKeyPressed(DialogKey key, TControl *focused);
+
     FormPeer &Peer() const { return *peer; }
     // Makes the controls if they do not exist yet; the peer calls it before the window first shows.
     void BuildControlsOnce();
@@ -54,9 +64,12 @@ private:
     TComponent *Find(std::string_view name) const;
     std::unique_ptr<TControl> MakeControl(const ControlDesign &design);
     std::vector<TControl *> TabChain() const;
+    void MoveFocus(TControl *from, int step, bool withinGroup);
 
     const FormDesign &design;
     std::unique_ptr<FormPeer> peer;
     std::vector<std::unique_ptr<TComponent>> components; // destroyed before the peer
     bool built = false;
+    std::vector<TControl *> tabChain;
+    TButton *defaultButton = nullptr;
 };

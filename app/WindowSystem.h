@@ -41,7 +41,10 @@ public:
     virtual std::string Text() const = 0;
     // Taken by value: an edit keeps a long text, which a caller can then hand over without a copy.
     virtual void SetText(std::string text) = 0;
+    // Takes the keyboard focus as a dialog key gives it: an edit selects its whole text.
     virtual void SetFocus() = 0;
+    // Whether the control can take the focus now: it is shown and enabled.
+    virtual bool CanFocus() const = 0;
 };
 
 // A window on the screen.
@@ -56,10 +59,9 @@ public:
     virtual std::unique_ptr<ControlPeer> MakeMenuItem(
         TComponent &item, const MenuItemDesign &design)
         = 0;
-    // Every control exists: the focus goes through `tabChain` in order, the arrow keys on a button
-    // move among the controls of the chain that share its parent, and Enter in an edit presses
-    // `defaultButton` (none when nullptr). The first control of the chain, or the window itself
-    // when the chain is empty, gets the focus when the window is first shown.
+    // Every control exists. The first control of `tabChain`, or the window itself when the chain
+    // is empty, gets the focus when the window is first shown; `defaultButton` (none when nullptr)
+    // looks the part. The dialog keys pressed in the window go to TForm::DialogKeyPressed.
     virtual void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) = 0;
     // Makes the native window now, still hidden.
     virtual void HandleNeeded() = 0;

@@ -1,59 +1,55 @@
 #include "DialogKeys.h"
 
-#include <QKeyEvent>
-#include <QPushButton>
+#include <TForm.h>
 
-bool ButtonKeys::eventFilter(QObject *watched, QEvent *event)
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace {
+
+std::optional<DialogKey> DialogKeyOf(const QKeyEvent &key)
 {
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto *button = static_cast<QPushButton *>(watched);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key->key()) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (key.key() == Qt::Key_Backtab && modifiers == Qt::ShiftModifier)
+        return DialogKey::ShiftTab;
+    if (modifiers == Qt::ShiftModifier
+        && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter))
+        return std::nullopt;
+    if (modifiers)
+        return std::nullopt;
+    switch (key.key()) {
+    case Qt::Key_Tab:
+        return DialogKey::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        button->click();
-        return true;
+        return DialogKey::Enter;
+    case Qt::Key_Escape:
+        return DialogKey::Escape;
     case Qt::Key_Left:
+        return DialogKey::Left;
     case Qt::Key_Up:
-        MoveFocus(button, -1);
-        return true;
+        return DialogKey::Up;
     case Qt::Key_Right:
+        return DialogKey::Right;
     case Qt::Key_Down:
-        MoveFocus(button, +1);
-        return true;
-    default:
-        return false;
+        return DialogKey::Down;
     }
+    return std::nullopt;
 }
 
-void ButtonKeys::MoveFocus(QWidget *from, int step)
+} // namespace
+
+void DialogKeys::Watch(QObject *widget, TControl *control)
 {
-    const QList<QWidget *> &group = groups.value(from->parentWidget());
-    const qsizetype count = group.size();
-    const qsizetype start = group.indexOf(from);
-    if (start < 0)
-        return;
-    for (qsizetype i = 1; i < count; ++i) {
-        QWidget *next = group.at(((start + step * i) % count + count) % count);
-        if (next->isEnabled() && next->isVisible()) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    controls.insert(widget, control);
+    widget->installEventFilter(this);
 }
 
-bool DefaultButtonKeys::eventFilter(QObject *, QEvent *event)
+bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
-        return false;
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-        return false;
-    button->click();
-    return true;
+    const std::optional<DialogKey> key = DialogKeyOf(*static_cast<QKeyEvent *>(event));
+    return key && form.DialogKeyPressed(*key, controls.value(watched));
 }

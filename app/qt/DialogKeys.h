@@ -1,42 +1,27 @@
 #pragma once
 
 #include <QHash>
-#include <QList>
 #include <QObject>
 
-class QPushButton;
-class QWidget;
+class TControl;
+class TForm;
 
-// The dialog keys of the program's windows, as event filters on their controls.
-
-// Keys on a push button: the arrows move the focus through the focusable controls of the
-// button's parent in tab order, wrapping; Enter presses the button.
-class ButtonKeys : public QObject
+// The dialog keys pressed in a window's controls, taken by an event filter before the controls
+// see them and handed to the window's rules (TForm::DialogKeyPressed).
+class DialogKeys : public QObject
 {
 public:
-    using QObject::QObject;
-    QHash<QWidget *, QList<QWidget *>> groups; // parent → its focusable controls in tab order
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void MoveFocus(QWidget *from, int step);
-};
-
-// Enter in an edit presses the window's default button. Esc is left alone: no window of the
-// program has a cancel button.
-class DefaultButtonKeys : public QObject
-{
-public:
-    DefaultButtonKeys(QPushButton *button, QObject *parent)
+    DialogKeys(TForm &form, QObject *parent)
         : QObject(parent)
-        , button(button)
+        , form(form)
     { }
+    // Watches the widget of `control`.
+    void Watch(QObject *widget, TControl *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPushButton *button;
+    TForm &form;
+    QHash<QObject *, TControl *> controls;
 };

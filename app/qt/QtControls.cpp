@@ -97,6 +97,7 @@ public:
     std::string Text() const override { return BytesOf(action->text()); }
     void SetText(std::string text) override { action->setText(TextOf(text)); }
     void SetFocus() override { }
+    bool CanFocus() const override { return false; }
 
 private:
     QAction *const action; // owned by the menu bar

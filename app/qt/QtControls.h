@@ -16,7 +16,8 @@ public:
         : widget(widget)
     { }
     QWidget *Widget() const { return widget; }
-    void SetFocus() override { widget->setFocus(Qt::OtherFocusReason); }
+    void SetFocus() override { widget->setFocus(Qt::TabFocusReason); }
+    bool CanFocus() const override { return widget->isVisible() && widget->isEnabled(); }
 
 protected:
     QWidget *const widget;

@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
@@ -111,33 +110,17 @@ std::unique_ptr<ControlPeer> QtForm::MakeControl(
 
 void QtForm::ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton)
 {
-    // Arrow keys on a button move within the button's parent, in tab order.
-    auto *keys = new ButtonKeys(this);
-    QList<QWidget *> chain;
-    for (const TControl *control : tabChain) {
-        QWidget *widget = WidgetOf(control);
-        chain.append(widget);
-        keys->groups[widget->parentWidget()].append(widget);
-        if (qobject_cast<QPushButton *>(widget))
-            widget->installEventFilter(keys);
-    }
-
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
-    if (chain.isEmpty()) {
+    auto *keys = new DialogKeys(form, this);
+    for (TControl *control : tabChain)
+        keys->Watch(WidgetOf(control), control);
+    if (tabChain.empty()) {
         // A window without focusable controls takes the focus itself.
         setFocusPolicy(Qt::StrongFocus);
         setFocus(Qt::OtherFocusReason);
     } else
-        chain.first()->setFocus(Qt::OtherFocusReason);
-
-    if (defaultButton) {
-        auto *button = static_cast<QPushButton *>(WidgetOf(defaultButton));
-        button->setDefault(true);
-        auto *enterKeys = new DefaultButtonKeys(button, this);
-        for (QLineEdit *edit : clientArea->findChildren<QLineEdit *>())
-            edit->installEventFilter(enterKeys);
-    }
+        WidgetOf(tabChain.front())->setFocus(Qt::OtherFocusReason);
+    if (defaultButton)
+        static_cast<QPushButton *>(WidgetOf(defaultButton))->setDefault(true);
 }
 
 void QtForm::HandleNeeded()

@@ -169,6 +169,13 @@ void NativeControl::SetText(std::string text)
 void NativeControl::SetFocus()
 {
     ::SetFocus(Window);
+    if (Kind == ControlKind::Edit)
+        SendMessageW(Window, EM_SETSEL, 0, -1);
+}
+
+bool NativeControl::CanFocus() const
+{
+    return IsWindowVisible(Window) && IsWindowEnabled(Window);
 }
 
 void NativeControl::TextChanged()

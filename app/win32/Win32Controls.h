@@ -22,6 +22,7 @@ public:
     std::string Text() const override;
     void SetText(std::string text) override;
     void SetFocus() override;
+    bool CanFocus() const override;
     // An edit's text changed (EN_CHANGE): a change of the user's goes to its TEdit.
     void TextChanged();
 
@@ -50,6 +51,7 @@ public:
     std::string Text() const override { return caption; }
     void SetText(std::string text) override;
     void SetFocus() override { }
+    bool CanFocus() const override { return false; }
 
     TComponent &Component;
     const int Id;

@@ -109,11 +109,9 @@ std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(TComponent &item, const Men
 
 void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *button)
 {
-    for (TControl *control : chain)
-        tabChain.push_back(&static_cast<NativeControl &>(control->Peer()));
     if (button) {
-        defaultButton = &static_cast<NativeControl &>(button->Peer());
-        SendMessageW(defaultButton->Window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        SendMessageW(static_cast<NativeControl &>(button->Peer()).Window, BM_SETSTYLE,
+            BS_DEFPUSHBUTTON, TRUE);
     }
     // Group boxes lie below the controls they frame.
     for (NativeControl *control : controls) {
@@ -121,7 +119,7 @@ void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *butt
             SetWindowPos(
                 control->Window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    focus = tabChain.empty() ? nullptr : tabChain.front()->Window;
+    focus = chain.empty() ? nullptr : static_cast<NativeControl &>(chain.front()->Peer()).Window;
 }
 
 void Win32Form::Show()
@@ -277,54 +275,24 @@ bool Win32Form::HandleKey(const MSG &message)
     if (message.message != WM_KEYDOWN || KeyDown(VK_CONTROL) || KeyDown(VK_MENU))
         return false;
     NativeControl *current = ControlOf(GetFocus());
-    const bool onButton = current && current->Kind == ControlKind::PushButton;
+    auto *focused = current ? static_cast<TControl *>(&current->Component) : nullptr;
     const bool shift = KeyDown(VK_SHIFT);
     switch (message.wParam) {
     case VK_TAB:
-        MoveFocus(current, shift ? -1 : +1, false);
-        return true;
+        return form.DialogKeyPressed(shift ? DialogKey::ShiftTab : DialogKey::Tab, focused);
     case VK_RETURN:
-        // Enter presses the focused button, or from an edit the window's default button.
-        if (shift)
-            return true;
-        if (onButton)
-            static_cast<TButton &>(current->Component).Click();
-        else if (current && current->Kind == ControlKind::Edit && defaultButton)
-            static_cast<TButton &>(defaultButton->Component).Click();
-        return true;
+        // Shift+Enter presses nothing, and types nothing either.
+        return shift || form.DialogKeyPressed(DialogKey::Enter, focused);
     case VK_ESCAPE:
-        return true; // no window has a cancel button
+        return form.DialogKeyPressed(DialogKey::Escape, focused);
     case VK_LEFT:
+        return !shift && form.DialogKeyPressed(DialogKey::Left, focused);
     case VK_UP:
+        return !shift && form.DialogKeyPressed(DialogKey::Up, focused);
     case VK_RIGHT:
+        return !shift && form.DialogKeyPressed(DialogKey::Right, focused);
     case VK_DOWN:
-        if (!onButton || shift)
-            return false;
-        MoveFocus(current, message.wParam == VK_LEFT || message.wParam == VK_UP ? -1 : +1, true);
-        return true;
+        return !shift && form.DialogKeyPressed(DialogKey::Down, focused);
     }
     return false;
-}
-
-// Moves the focus to the next control of the tab chain in the direction of `step`, wrapping; with
-// `withinParent`, among the controls of the same group box only. An edit entered this way has its
-// whole text selected.
-void Win32Form::MoveFocus(NativeControl *from, int step, bool withinParent)
-{
-    std::vector<NativeControl *> ring;
-    std::copy_if(
-        tabChain.begin(), tabChain.end(), std::back_inserter(ring), [&](NativeControl *control) {
-            return control == from
-                || ((!withinParent || control->Parent == from->Parent)
-                    && IsWindowVisible(control->Window) && IsWindowEnabled(control->Window));
-        });
-    if (ring.empty())
-        return;
-    const auto at = std::find(ring.begin(), ring.end(), from);
-    const std::ptrdiff_t count = std::ssize(ring);
-    const std::ptrdiff_t start = at == ring.end() ? (step > 0 ? -1 : 0) : at - ring.begin();
-    NativeControl *next = ring[((start + step) % count + count) % count];
-    ::SetFocus(next->Window);
-    if (next->Kind == ControlKind::Edit)
-        SendMessageW(next->Window, EM_SETSEL, 0, -1);
 }

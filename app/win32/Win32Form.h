@@ -11,8 +11,8 @@
 
 // A window's peer on Win32: a top-level window of our own class, owned by the application
 // object's hidden window, with the design's controls as its children and its menu bar, if any.
-// The keys that a dialog manager would handle (Tab, the arrows on buttons, Enter, Esc) are
-// handled here by the program's own rules, before the message loop translates them.
+// The keys that a dialog manager would handle (Tab, the arrows, Enter, Esc) go to the window's
+// rules before the message loop translates them.
 class Win32Form : public FormPeer
 {
 public:
@@ -46,7 +46,6 @@ private:
     void Command(WPARAM wParam, LPARAM lParam);
     LRESULT ControlColours(HDC dc, HWND child);
     NativeControl *ControlOf(HWND window) const;
-    void MoveFocus(NativeControl *from, int step, bool withinParent);
 
     TForm &form;
     const FormDesign &design;
@@ -54,8 +53,6 @@ private:
     HMENU menu = nullptr;
     std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
     std::vector<NativeMenuItem *> menuItems;
-    std::vector<NativeControl *> tabChain;
-    NativeControl *defaultButton = nullptr;
     HWND focus = nullptr; // the control that gets the focus when the window is activated
     int nextId = 100; // never IDOK or IDCANCEL
 };
