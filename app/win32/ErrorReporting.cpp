@@ -1,3 +1,4 @@
+#include "TitledMessageBox.h"
 #include "WideText.h"
 #include "Win32Application.h"
 
@@ -91,7 +92,7 @@ void ShowErrorBox(const std::wstring &text, const std::wstring &title)
 {
     const bool programActive = GetActiveWindow() != nullptr;
     const std::vector<HWND> disabled = DisableWindows();
-    MessageBoxW(ApplicationWindow(), text.c_str(), title.c_str(), MB_ICONSTOP | MB_OK);
+    TitledMessageBox(ApplicationWindow(), text, title, MB_ICONSTOP | MB_OK);
     for (const HWND window : disabled) {
         if (IsWindow(window))
             EnableWindow(window, TRUE);
@@ -118,5 +119,5 @@ void ReportFatalFailure(std::exception_ptr failure, const void *where)
     std::swprintf(address, 9, L"%08X", ModuleOffset(where));
     const std::wstring text = L"Exception " + TypeName(failure) + L" in module " + ModuleName()
         + L" at " + address + L".\n" + message + (period ? L"." : L"");
-    MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
+    TitledMessageBox(nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
 }

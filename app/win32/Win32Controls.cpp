@@ -93,6 +93,18 @@ bool WholeSelected(HWND edit)
     return start == 0 && end > 0 && int(end) == GetWindowTextLengthW(edit);
 }
 
+// The fields are designed for MS Sans Serif, a bitmap font, for which an edit keeps no margins: a
+// port field holds four digits. An outline face standing in for it (under Wine, or at a resolution
+// with no bitmap of it) gets half a character on each side, which leaves room for three. Margins of
+// a pixel of the design hold the designed texts whole in either face, so that a Tab, which selects
+// a field's text and shows its end, has nothing to scroll. They go after the font, which sets
+// margins of its own.
+void SetNarrowMargins(HWND edit)
+{
+    const int margin = Fonts().Scale(1);
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
+
 POINT OriginOf(const ControlDesign &design, const NativeControl *parent)
 {
     const POINT parentOrigin = parent ? parent->Origin : POINT {};
@@ -121,6 +133,7 @@ NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
 {
     SendMessageW(Window, WM_SETFONT, WPARAM(Fonts().Font(design.font)), FALSE);
     if (Kind == ControlKind::Edit) {
+        SetNarrowMargins(Window);
         // No limit of its own means as long as the system allows.
         SendMessageW(Window, EM_LIMITTEXT, design.maxLength, 0);
         // Plain subclassing: nothing else of the common controls library is called, so the

@@ -1,0 +1,35 @@
+// Prints the edit fields of the active window, one a line: the left, top, width and height of the
+// field's client area on the screen, and the field's text.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+
+namespace {
+
+BOOL CALLBACK PrintField(HWND child, LPARAM)
+{
+    wchar_t kind[8] {};
+    GetClassNameW(child, kind, 8);
+    if (_wcsicmp(kind, L"Edit") != 0)
+        return TRUE;
+    RECT client {};
+    GetClientRect(child, &client);
+    MapWindowPoints(child, nullptr, reinterpret_cast<POINT *>(&client), 2);
+    // The text of another process's edit: WM_GETTEXT, which GetWindowText does not send there.
+    wchar_t text[256] {};
+    SendMessageW(child, WM_GETTEXT, 256, LPARAM(text));
+    std::printf("%ld %ld %ld %ld %ls\n", client.left, client.top, client.right - client.left,
+        client.bottom - client.top, text);
+    return TRUE;
+}
+
+} // namespace
+
+int main()
+{
+    const HWND window = GetForegroundWindow();
+    if (!window)
+        return 1;
+    EnumChildWindows(window, PrintField, 0);
+}
