@@ -9,6 +9,28 @@
 
 #include <span>
 
+// The designs are drawn in MS Sans Serif, a bitmap face; the window font is 8 point, 11 pixels
+// high at 96 dpi, where its text height is 13 pixels. On another screen the fonts keep their
+// point sizes, and every position and size is scaled by the window font's text height over 13.
+inline constexpr char DesignFace[] = "MS Sans Serif";
+inline constexpr int DesignDpi = 96;
+inline constexpr int WindowFontHeight = 11;
+inline constexpr int DesignTextHeight = 13;
+
+// A length of a design on a screen where the window font's text height is `textHeight`, to the
+// nearest pixel.
+constexpr int ScaledLength(int pixels, int textHeight)
+{
+    return (2 * pixels * textHeight + DesignTextHeight) / (2 * DesignTextHeight);
+}
+
+// The text height to scale by where an outline face stands in for MS Sans Serif: that of the
+// bitmaps, which follow the screen's resolution, so that the face's own height moves nothing.
+constexpr int StandInTextHeight(int dpi)
+{
+    return (2 * DesignTextHeight * dpi + DesignDpi) / (2 * DesignDpi);
+}
+
 enum class ControlKind { GroupBox, PushButton, Edit, Label };
 
 enum class FrameKind {

@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include <Design.h>
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -8,19 +10,16 @@
 
 namespace {
 
-constexpr int DesignDpi = 96;
-constexpr int DesignTextHeight = 13;
-
 bool HasMsSansSerif()
 {
-    static const bool installed = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"));
+    static const bool installed = QFontDatabase::hasFamily(QLatin1String(DesignFace));
     return installed;
 }
 
 QString FaceName()
 {
     // Liberation Sans shares Arial's metrics, the nearest common match to MS Sans Serif.
-    return HasMsSansSerif() ? QStringLiteral("MS Sans Serif") : QStringLiteral("Liberation Sans");
+    return HasMsSansSerif() ? QLatin1String(DesignFace) : QStringLiteral("Liberation Sans");
 }
 
 qreal ScreenDpi()
@@ -42,13 +41,12 @@ QFont DesignFont(int pixelHeight, bool bold)
 
 QFont WindowFont()
 {
-    return DesignFont(11);
+    return DesignFont(WindowFontHeight);
 }
 
 int TextHeight()
 {
     if (HasMsSansSerif())
         return QFontMetrics(WindowFont()).height();
-    // The substitute's own height would move the controls; scale as MS Sans Serif would.
-    return qRound(DesignTextHeight * ScreenDpi() / DesignDpi);
+    return StandInTextHeight(qRound(ScreenDpi()));
 }

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-// The windows' font is MS Sans Serif 8 point (11 pixels at 96 dpi). Where it is not installed a
+// The windows' font is the designs' (Design.h). Where MS Sans Serif is not installed a
 // metric-compatible sans takes its place; the layout does not change with the face.
 QFont WindowFont();
 
@@ -10,6 +10,6 @@ QFont WindowFont();
 // size stays the same on every screen.
 QFont DesignFont(int pixelHeight, bool bold = false);
 
-// The window font's text height in pixels on this screen: 13 at 96 dpi. Every position and size
-// of a design is scaled by TextHeight() / 13.
+// The window font's text height in pixels on this screen, by which every length of a design is
+// scaled (ScaledLength).
 int TextHeight();

@@ -69,7 +69,7 @@ QtForm::QtForm(TForm &form, const FormDesign &design, QWidget *owner)
 
 int QtForm::Scale(int pixels) const
 {
-    return pixels * textHeight / 13;
+    return ScaledLength(pixels, textHeight);
 }
 
 QMenuBar *QtForm::MainMenu()

@@ -2,9 +2,9 @@
 
 #include "SystemFailures.h"
 
-namespace {
+#include <iterator>
 
-constexpr int WindowFontHeight = 11;
+namespace {
 
 // MS Sans Serif is a bitmap font whose text height at each resolution sets the scale. An outline
 // face standing in for it scales by the screen's resolution instead, as the bitmaps' sizes do, so
@@ -16,7 +16,7 @@ int TextHeightOf(HDC dc, HFONT font, int dpi)
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
     const bool bitmap = !(metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE));
-    return bitmap ? metrics.tmHeight : MulDiv(13, dpi, 96);
+    return bitmap ? metrics.tmHeight : StandInTextHeight(dpi);
 }
 
 } // namespace
@@ -51,9 +51,10 @@ HFONT Win32Fonts::Font(FontDesign design)
         return found->second;
     // A negative height asks for the character height, which keeps the point size: the design's
     // pixels are those at 96 dpi.
-    const HFONT font = Checked(CreateFontW(-MulDiv(key.first, dpi, 96), 0, 0, 0,
+    static const std::wstring face(std::begin(DesignFace), std::end(DesignFace) - 1);
+    const HFONT font = Checked(CreateFontW(-MulDiv(key.first, dpi, DesignDpi), 0, 0, 0,
         key.second ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str()));
     fonts.emplace(key, font);
     return font;
 }

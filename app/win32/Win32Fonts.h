@@ -8,9 +8,8 @@
 #include <string>
 #include <utility>
 
-// The windows' fonts: MS Sans Serif at the character heights of the designs (11 pixels, 8 point,
-// for the window font), keeping their point sizes on every screen. Positions and sizes of a
-// design are scaled by the window font's text height over 13, its height at 96 dpi.
+// The windows' fonts: the designs' face at their character heights, keeping their point sizes on
+// every screen, and the scale of the designs' lengths (Design.h).
 class Win32Fonts
 {
 public:
@@ -22,7 +21,7 @@ public:
     // The font of a design row; the window font when the row names none.
     HFONT Font(FontDesign design);
     // A length of a design, in pixels at 96 dpi, on this screen.
-    int Scale(int pixels) const { return MulDiv(pixels, textHeight, 13); }
+    int Scale(int pixels) const { return ScaledLength(pixels, textHeight); }
     // The size of a line of text in a font, as drawn on the screen.
     SIZE TextSize(HFONT font, const std::wstring &text) const;
 
