@@ -98,23 +98,75 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        // move() takes the frame's corner, less whatever part of the frame Qt knows of yet.
-        if (over)
-            move(CentredOver(over).topLeft() - (geometry().topLeft() - pos()));
+        if (!over)
+            return;
+        Centre();
+        // A window manager may place or frame the window only after the box has shown (late on a
+        // busy machine, or one started later): the box follows the window's frame.
+        following = over->windowHandle();
+        following->installEventFilter(this);
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        StopFollowing();
+        QMessageBox::hideEvent(event);
+    }
+
+    // A move that the box did not ask for is the user's, and their placement wins: the box stays
+    // where they put it.
+    void moveEvent(QMoveEvent *event) override
+    {
+        QMessageBox::moveEvent(event);
+        if (geometry().topLeft() != placed.topLeft())
+            StopFollowing();
+    }
+
+    // A window framed in place does not move, but is mapped again into its frame.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Expose)
+            Centre();
+        return QMessageBox::eventFilter(watched, event);
     }
 
 private:
+    // setGeometry() places the box itself, not its frame, so the frame Qt knows of the box so far
+    // does not matter.
+    void Centre()
+    {
+        const QRect centred = CentredOver(over);
+        if (centred == placed)
+            return;
+        placed = centred;
+        setGeometry(placed);
+    }
+
+    void StopFollowing()
+    {
+        if (following)
+            following->removeEventFilter(this);
+        following = nullptr;
+    }
+
     // Where the box goes so that the centre of its frame lies on the centre of the window's
-    // frame. The box has no frame yet; it gets one like the window's.
+    // frame. The frames are the window system's own: a widget notes its frame only when it moves
+    // or changes size, and a window framed in place does neither. Until the box has a frame, it
+    // gets one like the window's.
     QRect CentredOver(const QWidget *window) const
     {
-        const QMargins margins = window->windowHandle()->frameMargins();
+        const QWindow *handle = window->windowHandle();
+        QMargins margins = windowHandle()->frameMargins();
+        if (margins.isNull())
+            margins = handle->frameMargins();
         QRect frame(QPoint(), size().grownBy(margins));
-        frame.moveCenter(window->frameGeometry().center());
+        frame.moveCenter(handle->frameGeometry().center());
         return frame.marginsRemoved(margins);
     }
 
     QPointer<QWidget> over;
+    QPointer<QWindow> following;
+    QRect placed;
 };
 
 } // namespace
