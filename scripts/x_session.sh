@@ -14,9 +14,10 @@ start_x_session() {
 # programs put them.
 start_x_server() {
     # Xvfb picks a free display number itself and writes it down, so sessions started at the same
-    # time never take the same display.
+    # time never take the same display. Without -noreset it starts afresh whenever its last client
+    # leaves, and refuses the clients that come meanwhile: the first after the check below.
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
