@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -105,6 +106,7 @@ protected:
         // busy machine, or one started later): the box follows the window's frame.
         following = over->windowHandle();
         following->installEventFilter(this);
+        windowHandle()->installEventFilter(this);
     }
 
     void hideEvent(QHideEvent *event) override
@@ -113,20 +115,16 @@ protected:
         QMessageBox::hideEvent(event);
     }
 
-    // A move that the box did not ask for is the user's, and their placement wins: the box stays
-    // where they put it.
-    void moveEvent(QMoveEvent *event) override
-    {
-        QMessageBox::moveEvent(event);
-        if (geometry().topLeft() != placed.topLeft())
-            StopFollowing();
-    }
-
-    // A window framed in place does not move, but is mapped again into its frame.
+    // A window framed in place does not move, but is mapped again into its frame. The box's own
+    // window hears of every place that the window system reports for it; the widget does not hear
+    // of the place where it already stands.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Move || event->type() == QEvent::Expose)
+        if (watched == following
+            && (event->type() == QEvent::Move || event->type() == QEvent::Expose))
             Centre();
+        else if (watched == windowHandle() && event->type() == QEvent::Move)
+            Moved(static_cast<QMoveEvent *>(event)->pos());
         return QMessageBox::eventFilter(watched, event);
     }
 
@@ -139,7 +137,19 @@ private:
         if (centred == placed)
             return;
         placed = centred;
+        shownWherePlaced = false;
         setGeometry(placed);
+    }
+
+    // The user's own placement wins: once the window system has shown the box where it was put,
+    // a move anywhere else is the user's, and the box stays there. Until then the window system
+    // may still report the places asked for before.
+    void Moved(QPoint position)
+    {
+        if (position == placed.topLeft())
+            shownWherePlaced = true;
+        else if (shownWherePlaced)
+            StopFollowing();
     }
 
     void StopFollowing()
@@ -147,6 +157,7 @@ private:
         if (following)
             following->removeEventFilter(this);
         following = nullptr;
+        windowHandle()->removeEventFilter(this);
     }
 
     // Where the box goes so that the centre of its frame lies on the centre of the window's
@@ -167,6 +178,7 @@ private:
     QPointer<QWidget> over;
     QPointer<QWindow> following;
     QRect placed;
+    bool shownWherePlaced = false;
 };
 
 } // namespace
