@@ -142,13 +142,14 @@ private:
     }
 
     // The user's own placement wins: once the window system has shown the box where it was put,
-    // a move anywhere else is the user's, and the box stays there. Until then the window system
-    // may still report the places asked for before.
+    // a move of the box on the screen is the user's, and the box stays there. The window system
+    // may still report the places asked for before, and passing places while a window manager
+    // takes the box off the screen to frame it.
     void Moved(QPoint position)
     {
         if (position == placed.topLeft())
             shownWherePlaced = true;
-        else if (shownWherePlaced)
+        else if (shownWherePlaced && windowHandle()->isExposed())
             StopFollowing();
     }
 
