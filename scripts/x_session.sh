@@ -6,10 +6,18 @@ fail() { echo "$name: $*" >&2; exit 1; }
 
 # Starts Xvfb and openbox (with the openbox configuration given, if any).
 start_x_session() {
+    start_x_server
+    start_window_manager "$@"
+}
+
+# Starts Xvfb alone: windows shown before a window manager runs stand unframed where their
+# programs put them.
+start_x_server() {
     # Xvfb picks a free display number itself and writes it down, so sessions started at the same
-    # time never take the same display.
+    # time never take the same display. Without -noreset it starts afresh whenever its last client
+    # leaves, and refuses the clients that come meanwhile: the first after the check below.
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -19,6 +27,11 @@ start_x_session() {
     export XDG_RUNTIME_DIR=$work
     unset QT_QPA_PLATFORM
     for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+}
+
+# Starts openbox on the display of start_x_server (with the openbox configuration given, if any);
+# it frames the windows already shown as well.
+start_window_manager() {
     openbox ${1:+--config-file "$1"} >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     sleep 0.5

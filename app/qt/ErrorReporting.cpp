@@ -12,6 +12,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -98,23 +99,87 @@ protected:
     void showEvent(QShowEvent *event) override
     {
         QMessageBox::showEvent(event);
-        // move() takes the frame's corner, less whatever part of the frame Qt knows of yet.
-        if (over)
-            move(CentredOver(over).topLeft() - (geometry().topLeft() - pos()));
+        if (!over)
+            return;
+        Centre();
+        // A window manager may place or frame the window only after the box has shown (late on a
+        // busy machine, or one started later): the box follows the window's frame.
+        following = over->windowHandle();
+        following->installEventFilter(this);
+        windowHandle()->installEventFilter(this);
+    }
+
+    void hideEvent(QHideEvent *event) override
+    {
+        StopFollowing();
+        QMessageBox::hideEvent(event);
+    }
+
+    // A window framed in place does not move, but is mapped again into its frame. The box's own
+    // window hears of every place that the window system reports for it; the widget does not hear
+    // of the place where it already stands.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == following
+            && (event->type() == QEvent::Move || event->type() == QEvent::Expose))
+            Centre();
+        else if (watched == windowHandle() && event->type() == QEvent::Move)
+            Moved(static_cast<QMoveEvent *>(event)->pos());
+        return QMessageBox::eventFilter(watched, event);
     }
 
 private:
+    // setGeometry() places the box itself, not its frame, so the frame Qt knows of the box so far
+    // does not matter.
+    void Centre()
+    {
+        const QRect centred = CentredOver(over);
+        if (centred == placed)
+            return;
+        placed = centred;
+        shownWherePlaced = false;
+        setGeometry(placed);
+    }
+
+    // The user's own placement wins: once the window system has shown the box where it was put,
+    // a move of the box on the screen is the user's, and the box stays there. The window system
+    // may still report the places asked for before, and passing places while a window manager
+    // takes the box off the screen to frame it.
+    void Moved(QPoint position)
+    {
+        if (position == placed.topLeft())
+            shownWherePlaced = true;
+        else if (shownWherePlaced && windowHandle()->isExposed())
+            StopFollowing();
+    }
+
+    void StopFollowing()
+    {
+        if (following)
+            following->removeEventFilter(this);
+        following = nullptr;
+        windowHandle()->removeEventFilter(this);
+    }
+
     // Where the box goes so that the centre of its frame lies on the centre of the window's
-    // frame. The box has no frame yet; it gets one like the window's.
+    // frame. The frames are the window system's own: a widget notes its frame only when it moves
+    // or changes size, and a window framed in place does neither. Until the box has a frame, it
+    // gets one like the window's.
     QRect CentredOver(const QWidget *window) const
     {
-        const QMargins margins = window->windowHandle()->frameMargins();
+        const QWindow *handle = window->windowHandle();
+        QMargins margins = windowHandle()->frameMargins();
+        if (margins.isNull())
+            margins = handle->frameMargins();
         QRect frame(QPoint(), size().grownBy(margins));
-        frame.moveCenter(window->frameGeometry().center());
+        frame.moveCenter(handle->frameGeometry().center());
         return frame.marginsRemoved(margins);
     }
 
     QPointer<QWidget> over;
+    QPointer<QWindow> following;
+    QRect placed;
+    bool shownWherePlaced = false;
 };
 
 } // namespace
