@@ -26,6 +26,16 @@ constexpr std::array<char16_t, 128> HighHalf = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9, // 0xF8
 };
 
+template <typename Text> Text Decoded(std::string_view bytes)
+{
+    Text text(bytes.size(), 0);
+    std::ranges::transform(bytes, text.begin(), [](char byte) {
+        const auto b = static_cast<unsigned char>(byte);
+        return typename Text::value_type(b < 0x80 ? char16_t(b) : HighHalf[b - 0x80]);
+    });
+    return text;
+}
+
 constexpr char Unrepresentable = '?';
 
 bool IsHighSurrogate(char16_t c)
@@ -49,13 +59,17 @@ char EncodeCharacter(char16_t c)
 
 std::u16string DecodeCp1250(std::string_view bytes)
 {
-    std::u16string text(bytes.size(), u'\0');
-    std::ranges::transform(bytes, text.begin(), [](char byte) {
-        const auto b = static_cast<unsigned char>(byte);
-        return b < 0x80 ? char16_t(b) : HighHalf[b - 0x80];
-    });
-    return text;
+    return Decoded<std::u16string>(bytes);
 }
+
+#ifdef _WIN32
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "the W functions take UTF-16");
+
+std::wstring WideOf(std::string_view bytes)
+{
+    return Decoded<std::wstring>(bytes);
+}
+#endif
 
 std::string EncodeCp1250(std::u16string_view text)
 {

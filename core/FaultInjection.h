@@ -6,7 +6,7 @@
 
 namespace FaultInjection {
 
-enum class Step { Open, Read, Write, Fsync, Close, Rename };
+enum class Step { Open, Read, Write, Flush, Close, Rename };
 
 // The occurrence-th call (counting from 1) of step fails with the host's error number error
 // (errno on POSIX, a system error code on Windows), and so do the times - 1 calls of it after

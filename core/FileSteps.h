@@ -1,40 +1,14 @@
 #pragma once
 
+#include "FileHandle.h"
+
 #include <cstddef>
 #include <string>
+#include <string_view>
 
-// The file layer's steps that the server list loader uses, one implementation per platform
-// (posix/, win32/). Each step that fails records its error as the pending code and raises it
-// through CheckIo, so nothing after a failed step runs.
-
-#ifdef _WIN32
-using NativeFile = void *; // a HANDLE
-#else
-using NativeFile = int; // a file descriptor
-#endif
-
-// An open file, closed on destruction when no step closed it before (a failure leaving an
-// operation still releases the file).
-class FileHandle
-{
-public:
-    FileHandle();
-    explicit FileHandle(NativeFile file)
-        : file(file)
-    { }
-    FileHandle(FileHandle &&other) noexcept
-        : file(other.Release())
-    { }
-    FileHandle &operator=(FileHandle &&other) noexcept;
-    ~FileHandle();
-
-    bool IsOpen() const;
-    NativeFile Native() const { return file; }
-    NativeFile Release();
-
-private:
-    NativeFile file;
-};
+// The file layer's steps, one implementation per platform (posix/, win32/). A step that fails
+// raises EInOutError at once, with the system's error in the Windows numbering, so nothing after a
+// failed step runs.
 
 // Opens an existing regular file for reading; while it is open, other programs may open it for
 // writing but not for reading. Anything but a regular file fails with code 5.
@@ -43,7 +17,17 @@ FileHandle OpenForReading(const std::string &name);
 size_t FileSize(const FileHandle &file);
 // Reads up to size bytes; 0 at the end of the file.
 size_t ReadStep(const FileHandle &file, char *buffer, size_t size);
-void CloseStep(FileHandle &file);
+// Writes all of data, or raises: a full disk raises code 101 on POSIX, the system's code on
+// Windows (101 for a write that reports success but stops short).
+void WriteStep(const FileHandle &file, std::string_view data);
+// Waits until the file's content and its metadata are on the disk.
+void FlushStep(const FileHandle &file);
+
+// Raises the code of the system's last error (errno, GetLastError) when failed.
+void CheckStep(bool failed);
+// Raises the code of the host's error number error when failed: for failures the file layer
+// detects itself.
+void CheckCondition(bool failed, int error);
 
 // Asks for the pages of memory that is about to be filled to be made present at once: on some
 // systems taking their faults one page at a time costs more than reading the file. Only a hint.

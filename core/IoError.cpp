@@ -2,12 +2,6 @@
 
 #include "Exception.h"
 
-namespace {
-
-int pendingCode = 0;
-
-} // namespace
-
 std::string IoErrorMessage(int code)
 {
     switch (code) {
@@ -30,21 +24,8 @@ std::string IoErrorMessage(int code)
     }
 }
 
-void SetIoFailure(int code)
+void CheckIo(bool failed, int code)
 {
-    pendingCode = code;
-}
-
-int PendingIoCode()
-{
-    return pendingCode;
-}
-
-void CheckIo()
-{
-    const int code = pendingCode;
-    if (code == 0)
-        return;
-    pendingCode = 0;
-    throw EInOutError(IoErrorMessage(code), code);
+    if (failed)
+        throw EInOutError(IoErrorMessage(code), code);
 }

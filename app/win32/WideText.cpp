@@ -1,16 +1,6 @@
 #include "WideText.h"
 
-#include <Cp1250.h>
-
 #include <windows.h>
-
-static_assert(sizeof(wchar_t) == sizeof(char16_t), "the W functions take UTF-16");
-
-std::wstring WideOf(std::string_view cp1250)
-{
-    const std::u16string text = DecodeCp1250(cp1250);
-    return std::wstring(text.begin(), text.end());
-}
 
 std::string BytesOf(std::wstring_view text)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <Cp1250.h>
+
 #include <string>
 #include <string_view>
 
 // Text crosses into the W functions here only: the program's Windows-1250 bytes become UTF-16
-// through the program's own codec, never through the system's ANSI code page.
+// through the program's own codec (WideOf, from the core's Cp1250.h), never through the system's
+// ANSI code page.
 
-std::wstring WideOf(std::string_view cp1250);
 std::string BytesOf(std::wstring_view text);
 // The text of an edit field. A Win32 edit ends its text at a NUL and a single-line one at a line
 // break, so the 32 control characters below the space show as their pictures, U+2400 to U+241F

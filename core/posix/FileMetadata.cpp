@@ -1,6 +1,7 @@
 #include "FileMetadata.h"
 
 #include "PosixFileSteps.h"
+#include "ReplaceSteps.h"
 
 #include <cerrno>
 #include <set>
@@ -79,12 +80,12 @@ void CopyExtendedAttributes(const std::string &originalPath, int file)
 
 } // namespace
 
-void CopyMetadata(const std::string &originalPath, const struct stat &original, int file)
+void CopyMetadata(const FileMetadata &original, const FileHandle &file)
 {
     // A change of owner clears the setuid and setgid bits and any file capabilities, so the owner
     // comes first and the mode last; the ACL sits in between, since setting it rewrites the
     // group bits, which the mode then gives back exactly.
-    KeepOwner(original, file);
-    CopyExtendedAttributes(originalPath, file);
-    CheckStep(::fchmod(file, original.st_mode & 07777) < 0);
+    KeepOwner(original.status, file.Native());
+    CopyExtendedAttributes(original.path, file.Native());
+    CheckStep(::fchmod(file.Native(), original.status.st_mode & 07777) < 0);
 }

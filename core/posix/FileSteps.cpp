@@ -4,7 +4,6 @@
 #include "IoError.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -12,34 +11,11 @@
 using FaultInjection::Fires;
 using FaultInjection::Step;
 
-FileHandle::FileHandle()
-    : file(-1)
-{ }
+const NativeFile FileHandle::None = -1;
 
-FileHandle::~FileHandle()
+bool FileHandle::CloseNative(int file)
 {
-    if (file >= 0)
-        ::close(file);
-}
-
-FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
-{
-    if (file >= 0)
-        ::close(file);
-    file = other.Release();
-    return *this;
-}
-
-bool FileHandle::IsOpen() const
-{
-    return file >= 0;
-}
-
-int FileHandle::Release()
-{
-    const int released = file;
-    file = -1;
-    return released;
+    return ::close(file) == 0;
 }
 
 void CheckStep(bool failed)
@@ -49,9 +25,7 @@ void CheckStep(bool failed)
 
 void CheckCondition(bool failed, int error)
 {
-    if (failed)
-        SetIoFailure(IoCodeFromErrno(error));
-    CheckIo();
+    CheckIo(failed, IoCodeFromErrno(error));
 }
 
 void RequireRegularFile(const struct stat &st)
@@ -92,36 +66,23 @@ size_t ReadStep(const FileHandle &file, char *buffer, size_t size)
     return static_cast<size_t>(n);
 }
 
-void WriteStep(int fd, const char *data, size_t size)
+void WriteStep(const FileHandle &file, std::string_view data)
 {
-    while (size > 0) {
-        const ssize_t n = Fires(Step::Write) ? -1 : ::write(fd, data, size);
+    while (!data.empty()) {
+        const ssize_t n
+            = Fires(Step::Write) ? -1 : ::write(file.Native(), data.data(), data.size());
         if (n < 0 && errno == EINTR)
             continue;
         if (n == 0)
             errno = ENOSPC;
         CheckStep(n <= 0);
-        data += n;
-        size -= static_cast<size_t>(n);
+        data.remove_prefix(static_cast<size_t>(n));
     }
 }
 
-void FsyncStep(int fd)
+void FlushStep(const FileHandle &file)
 {
-    CheckStep(Fires(Step::Fsync) || ::fsync(fd) < 0);
-}
-
-void CloseStep(FileHandle &file)
-{
-    // Linux releases the descriptor even when close reports an error, so it is never retried.
-    const int fd = file.Release();
-    const bool failed = ::close(fd) < 0;
-    CheckStep(Fires(Step::Close) || failed);
-}
-
-void RenameStep(const std::string &from, const std::string &to)
-{
-    CheckStep(Fires(Step::Rename) || ::rename(from.c_str(), to.c_str()) < 0);
+    CheckStep(Fires(Step::Flush) || ::fsync(file.Native()) < 0);
 }
 
 void PrefaultMemory(char *data, size_t size)

@@ -2,7 +2,6 @@
 
 #include "FileSteps.h"
 
-#include <cstddef>
 #include <string>
 #include <sys/stat.h>
 
@@ -13,11 +12,6 @@
 // so an unrelated failure never reads as "File not found" or "File access denied".
 int IoCodeFromErrno(int error);
 
-// Raises the pending code when failed, with the code of errno.
-void CheckStep(bool failed);
-// Raises the code of the host error when failed: for failures the file layer detects itself.
-void CheckCondition(bool failed, int error);
-
 // Raises code 5 unless st describes a regular file: directories, FIFOs, sockets and devices are
 // never read or replaced.
 void RequireRegularFile(const struct stat &st);
@@ -27,7 +21,3 @@ void RequireRegularFile(const struct stat &st);
 // code 5, so that a link planted in someone else's folder never leads a load or a save to a file
 // the link's owner could not touch.
 std::string FollowTrustedLinks(const std::string &name);
-
-void WriteStep(int fd, const char *data, size_t size);
-void FsyncStep(int fd);
-void RenameStep(const std::string &from, const std::string &to);

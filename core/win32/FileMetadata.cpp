@@ -1,6 +1,5 @@
 #include "FileMetadata.h"
 
-#include "IoError.h"
 #include "Win32FileSteps.h"
 
 #include <aclapi.h>
@@ -45,9 +44,7 @@ FileMetadata FileMetadata::Read(HANDLE file)
     metadata.attributes = RequireRegularFile(file);
     // Checked here, not left to the open: a rename over the file would not refuse a read-only
     // one, and not every system refuses an administrator's open of one.
-    if (metadata.attributes & FILE_ATTRIBUTE_READONLY)
-        SetIoFailure(ERROR_ACCESS_DENIED);
-    CheckIo();
+    CheckCondition(metadata.attributes & FILE_ATTRIBUTE_READONLY, ERROR_ACCESS_DENIED);
 
     FILE_BASIC_INFO times {};
     CheckStep(!::GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times));
@@ -57,23 +54,23 @@ FileMetadata FileMetadata::Read(HANDLE file)
     return metadata;
 }
 
-void FileMetadata::CopyTo(HANDLE file) const
+void CopyMetadata(const FileMetadata &original, const FileHandle &file)
 {
     FILE_BASIC_INFO info {}; // times of 0 stay as they are
-    info.CreationTime = creationTime;
-    info.FileAttributes = attributes & KeptAttributes;
-    CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
+    info.CreationTime = original.creationTime;
+    info.FileAttributes = original.attributes & KeptAttributes;
+    CheckStep(!::SetFileInformationByHandle(file.Native(), FileBasicInfo, &info, sizeof info));
 
     // Most files hold only what their folder passes on, which the new file got as it was made.
-    if (SameDacl(dacl, ReadDacl(file)))
+    const Dacl &dacl = original.dacl;
+    if (SameDacl(dacl, ReadDacl(file.Native())))
         return;
     // An unprotected list takes its inherited entries from the new file's folder, as the old one
     // would if it were made there now; a protected one is copied as it is.
     const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION
         | (dacl.isProtected ? PROTECTED_DACL_SECURITY_INFORMATION
                             : UNPROTECTED_DACL_SECURITY_INFORMATION);
-    const DWORD error
-        = ::SetSecurityInfo(file, SE_FILE_OBJECT, what, nullptr, nullptr, dacl.list, nullptr);
-    ::SetLastError(error);
-    CheckStep(error != ERROR_SUCCESS);
+    const DWORD error = ::SetSecurityInfo(
+        file.Native(), SE_FILE_OBJECT, what, nullptr, nullptr, dacl.list, nullptr);
+    CheckCondition(error != ERROR_SUCCESS, int(error));
 }

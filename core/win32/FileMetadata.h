@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplaceSteps.h"
+
 #include <memory>
 #include <windows.h>
 
@@ -22,11 +24,10 @@ public:
     // that may be written: a directory, a device or a read-only file is never replaced.
     static FileMetadata Read(HANDLE file);
 
-    // Gives them to file, open with WRITE_DAC and FILE_WRITE_ATTRIBUTES; raises the system's code
-    // when it refuses.
-    void CopyTo(HANDLE file) const;
-
 private:
+    // Gives them to file, open with WRITE_DAC and FILE_WRITE_ATTRIBUTES.
+    friend void CopyMetadata(const FileMetadata &original, const FileHandle &file);
+
     FileMetadata() = default;
 
     DWORD attributes = 0;

@@ -17,40 +17,11 @@ constexpr size_t MaxTransfer = size_t(1) << 30;
 
 } // namespace
 
-FileHandle::FileHandle()
-    : file(INVALID_HANDLE_VALUE)
-{ }
+const NativeFile FileHandle::None = INVALID_HANDLE_VALUE;
 
-FileHandle::~FileHandle()
+bool FileHandle::CloseNative(HANDLE file)
 {
-    if (IsOpen())
-        ::CloseHandle(file);
-}
-
-FileHandle &FileHandle::operator=(FileHandle &&other) noexcept
-{
-    if (IsOpen())
-        ::CloseHandle(file);
-    file = other.Release();
-    return *this;
-}
-
-bool FileHandle::IsOpen() const
-{
-    return file != INVALID_HANDLE_VALUE;
-}
-
-HANDLE FileHandle::Release()
-{
-    const HANDLE released = file;
-    file = INVALID_HANDLE_VALUE;
-    return released;
-}
-
-std::wstring WideName(std::string_view name)
-{
-    const std::u16string text = DecodeCp1250(name);
-    return std::wstring(text.begin(), text.end());
+    return ::CloseHandle(file);
 }
 
 bool PathMissing(const std::wstring &path)
@@ -61,12 +32,13 @@ bool PathMissing(const std::wstring &path)
 
 void CheckStep(bool failed)
 {
-    if (failed) {
-        // A failed call that leaves no code must still fail: 0 would read as success.
-        const DWORD error = ::GetLastError();
-        SetIoFailure(error != ERROR_SUCCESS ? int(error) : ERROR_GEN_FAILURE);
-    }
-    CheckIo();
+    CheckCondition(failed, int(::GetLastError()));
+}
+
+void CheckCondition(bool failed, int error)
+{
+    // A failed call that leaves no code must still fail: 0 would read as success.
+    CheckIo(failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
 }
 
 DWORD RequireRegularFile(HANDLE file)
@@ -77,9 +49,7 @@ DWORD RequireRegularFile(HANDLE file)
     const bool regular = ::GetFileType(file) == FILE_TYPE_DISK
         && ::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)
         && !(info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    if (!regular)
-        SetIoFailure(ERROR_ACCESS_DENIED);
-    CheckIo();
+    CheckCondition(!regular, ERROR_ACCESS_DENIED);
     return info.FileAttributes;
 }
 
@@ -88,7 +58,7 @@ FileHandle OpenForReading(const std::string &name)
     // Others may open the file for writing while it is read, but not for reading.
     FileHandle file(Fires(Step::Open)
             ? INVALID_HANDLE_VALUE
-            : ::CreateFileW(WideName(name).c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
+            : ::CreateFileW(WideOf(name).c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     CheckStep(!file.IsOpen());
     RequireRegularFile(file.Native());
@@ -109,29 +79,21 @@ size_t ReadStep(const FileHandle &file, char *buffer, size_t size)
     return count;
 }
 
-void WriteStep(HANDLE file, std::string_view data)
+void WriteStep(const FileHandle &file, std::string_view data)
 {
     while (!data.empty()) {
         const DWORD size = DWORD(std::min(data.size(), MaxTransfer));
         DWORD written = 0;
-        CheckStep(Fires(Step::Write) || !::WriteFile(file, data.data(), size, &written, nullptr));
-        if (written < size)
-            SetIoFailure(DiskFullCode);
-        CheckIo();
+        CheckStep(Fires(Step::Write)
+            || !::WriteFile(file.Native(), data.data(), size, &written, nullptr));
+        CheckIo(written < size, DiskFullCode);
         data.remove_prefix(written);
     }
 }
 
-void FlushStep(HANDLE file)
+void FlushStep(const FileHandle &file)
 {
-    CheckStep(Fires(Step::Fsync) || !::FlushFileBuffers(file));
-}
-
-void CloseStep(FileHandle &file)
-{
-    // The handle is gone even when CloseHandle reports an error, so it is never closed twice.
-    const bool failed = !::CloseHandle(file.Release());
-    CheckStep(Fires(Step::Close) || failed);
+    CheckStep(Fires(Step::Flush) || !::FlushFileBuffers(file.Native()));
 }
 
 void PrefaultMemory(char *, size_t)

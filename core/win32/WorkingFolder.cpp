@@ -1,5 +1,6 @@
 #include "WorkingFolder.h"
 
+#include "Cp1250.h"
 #include "Win32FileSteps.h"
 
 std::string ResolveFileName(const std::string &name)
@@ -11,5 +12,5 @@ std::string ResolveFileName(const std::string &name)
 
 bool FileMissing(const std::string &name)
 {
-    return PathMissing(WideName(name));
+    return PathMissing(WideOf(name));
 }

@@ -55,6 +55,16 @@ TEST_CASE("decodes like the system's converter")
     }
 }
 
+#ifdef _WIN32
+TEST_CASE("the W functions get the same text as the decoder gives")
+{
+    // Not the bytes widened one by one, nor the ANSI code page's reading of them.
+    const std::string bytes = AllBytes();
+    const std::u16string text = DecodeCp1250(bytes);
+    CHECK(WideOf(bytes) == std::wstring(text.begin(), text.end()));
+}
+#endif
+
 TEST_CASE("undefined bytes become C1 code points")
 {
     for (const char byte : UndefinedBytes) {

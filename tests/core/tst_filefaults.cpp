@@ -36,6 +36,21 @@ EInOutError FailureOf(const std::function<void()> &operation, Step step, int err
     return EInOutError("no failure", 0);
 }
 
+// The steps of a replacement, each failing as the system would fail it, with the code it raises.
+const struct
+{
+    const char *name;
+    Step step;
+    int error;
+    int code;
+} ReplacementSteps[] = {
+    { "open", Step::Open, HostError::TooManyOpenFiles, 4 },
+    { "write", Step::Write, HostError::DiskFull, DiskFullCode },
+    { "flush", Step::Flush, HostError::DeviceError, CodeOf(HostError::DeviceError) },
+    { "close", Step::Close, HostError::SpaceExhausted, SpaceExhaustedCode },
+    { "rename", Step::Rename, HostError::NotSameDevice, CodeOf(HostError::NotSameDevice) },
+};
+
 } // namespace
 
 TEST_CASE("a failed load leaves the table untouched")
@@ -68,11 +83,10 @@ TEST_CASE("a failed load leaves the table untouched")
                 = FailureOf([&] { LoadServerTable(table); }, c.step, c.error, c.occurrence);
             CHECK(failure.ErrorCode == c.code);
             CHECK(failure.Message == IoErrorMessage(c.code));
-            CHECK(PendingIoCode() == 0);
             CHECK(table == before);
 
-            // The failed load released the file: the next one reads it.
-            LoadServerTable(table);
+            // The failed load released the file and left nothing to raise: the next one reads it.
+            CHECK_NOTHROW(LoadServerTable(table));
             CHECK(table == onDisk);
         }
     }
@@ -80,19 +94,6 @@ TEST_CASE("a failed load leaves the table untouched")
 
 TEST_CASE("a failed replacement keeps the old file")
 {
-    const struct
-    {
-        const char *name;
-        Step step;
-        int error;
-        int code;
-    } steps[] = {
-        { "open", Step::Open, HostError::TooManyOpenFiles, 4 },
-        { "write", Step::Write, HostError::DiskFull, DiskFullCode },
-        { "flush", Step::Fsync, HostError::DeviceError, CodeOf(HostError::DeviceError) },
-        { "close", Step::Close, HostError::SpaceExhausted, SpaceExhaustedCode },
-        { "rename", Step::Rename, HostError::NotSameDevice, CodeOf(HostError::NotSameDevice) },
-    };
     const struct
     {
         std::string name;
@@ -105,7 +106,7 @@ TEST_CASE("a failed replacement keeps the old file")
             } },
     };
     for (const auto &file : files) {
-        for (const auto &s : steps) {
+        for (const auto &s : ReplacementSteps) {
             SUBCASE((file.name + " at " + s.name).c_str())
             {
                 ScratchFolder folder;
@@ -115,14 +116,38 @@ TEST_CASE("a failed replacement keeps the old file")
                 const EInOutError failure = FailureOf(file.replace, s.step, s.error, 1);
                 CHECK(failure.ErrorCode == s.code);
                 CHECK(failure.Message == IoErrorMessage(s.code));
-                CHECK(PendingIoCode() == 0);
                 CHECK(ReadBytes(file.name) == old);
                 CHECK(folder.entries() == std::vector { file.name });
 
-                file.replace();
+                // Nothing of the failure is left to raise at the next replacement.
+                CHECK_NOTHROW(file.replace());
                 CHECK(ReadBytes(file.name) != old);
                 CHECK(folder.entries() == std::vector { file.name });
             }
+        }
+    }
+}
+
+TEST_CASE("while the file is missing, a failed save keeps the temporary files of earlier saves")
+{
+    // One of them may hold the only copy of the content last saved, which a replacement that lost
+    // the old file left under its temporary name.
+    for (const auto &s : ReplacementSteps) {
+        SUBCASE(s.name)
+        {
+            ScratchFolder folder;
+            const std::string earlier(".login.ini.tarvelin-earlier1");
+            WriteBytes(earlier, "saved before\r\n");
+
+            const EInOutError failure
+                = FailureOf([] { SaveServerTable(TableNamed("new ")); }, s.step, s.error, 1);
+            CHECK(failure.ErrorCode == s.code);
+            CHECK(folder.entries() == std::vector { earlier });
+            CHECK(ReadBytes(earlier) == "saved before\r\n");
+
+            // Once a save's content has the name, the earlier ones are abandoned.
+            SaveServerTable(TableNamed("new "));
+            CHECK(folder.entries() == std::vector<std::string> { "login.ini" });
         }
     }
 }
@@ -155,7 +180,10 @@ TEST_CASE("running out of memory loses nothing")
             CHECK(table == before);
             CHECK(ReadBytes("login.ini") == bytes);
             CHECK(folder.entries() == std::vector<std::string> { "login.ini" });
-            CHECK(PendingIoCode() == 0);
+
+            // Nothing of the failure is left to raise at the next load.
+            CHECK_NOTHROW(LoadServerTable(table));
+            CHECK(table == onDisk);
         }
     }
 }

@@ -29,19 +29,17 @@ TEST_CASE("each code has its message")
     }
 }
 
-TEST_CASE("CheckIo raises the pending code and resets it")
+TEST_CASE("CheckIo raises the code of a failed step")
 {
-    CheckIo(); // nothing pending: returns
+    CheckIo(false, 32); // nothing failed: returns
 
-    SetIoFailure(32);
     try {
-        CheckIo();
-        FAIL("CheckIo returned with a failure pending");
+        CheckIo(true, 32);
+        FAIL("CheckIo returned for a failed step");
     } catch (const EInOutError &failure) {
         CHECK(failure.ErrorCode == 32);
         CHECK(failure.Message == "I/O error 32");
         CHECK(std::string(failure.what()) == "I/O error 32");
     }
-    CHECK(PendingIoCode() == 0);
-    CheckIo(); // the next step starts clean
+    CheckIo(false, 32); // the next step starts clean
 }

@@ -1,5 +1,7 @@
 #include "ClientLogin.h"
 #include "FailureCode.h"
+#include "FaultInjection.h"
+#include "PosixFileSteps.h"
 #include "ReadOnlyFolder.h"
 #include "SampleTables.h"
 #include "ScratchFolder.h"
@@ -26,6 +28,8 @@ private slots:
     void onlyRegularFilesAreRead();
     void clientLoginOverAFifoRaisesCode5();
     void saveKeepsTheFileMode();
+    void newFileHasTheOldOnesModeAndOwnerWhenFlushed_data();
+    void newFileHasTheOldOnesModeAndOwnerWhenFlushed();
     void saveThroughSymbolicLinkReplacesItsTarget();
     void saveInAFolderNobodyMayWriteInRaisesCode5();
 };
@@ -82,6 +86,43 @@ void TestPosixFiles::saveKeepsTheFileMode()
     struct stat st;
     QCOMPARE(::stat("Login.INI", &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
+}
+
+void TestPosixFiles::newFileHasTheOldOnesModeAndOwnerWhenFlushed_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<uint>("owner");
+    QTest::newRow("readable by the group") << 0640u << uint(::geteuid());
+    QTest::newRow("setuid and setgid") << 06750u << uint(::geteuid());
+    QTest::newRow("another user's") << 0664u << 12345u;
+}
+
+void TestPosixFiles::newFileHasTheOldOnesModeAndOwnerWhenFlushed()
+{
+    // The flush puts the metadata on the disk together with the content only when it is there
+    // already: a crash after the rename must not leave the file with the saver's mode or owner.
+    QFETCH(uint, mode);
+    QFETCH(uint, owner);
+    ScratchFolder folder;
+    WriteBytes("login.ini", "old\r\n");
+    QCOMPARE(::chown("login.ini", owner, owner), 0);
+    QCOMPARE(::chmod("login.ini", mode), 0);
+    struct stat flushed = {};
+    FaultInjection::OnFailure([&] {
+        for (const std::string &entry : folder.entries()) {
+            if (entry.starts_with(".login.ini.tarvelin-"))
+                ::stat(entry.c_str(), &flushed);
+        }
+    });
+    FaultInjection::Arm(FaultInjection::Step::Flush, EIO);
+    const int code = FailureCode([] { SaveServerTable(SampleTable()); });
+    FaultInjection::Disarm();
+    QCOMPARE(code, IoCodeFromErrno(EIO));
+    QCOMPARE(flushed.st_mode & 07777, mode_t(mode));
+    QCOMPARE(flushed.st_uid, uid_t(owner));
+    QCOMPARE(flushed.st_gid, gid_t(owner));
+    QCOMPARE(ReadBytes("login.ini"), std::string("old\r\n"));
+    QVERIFY(folder.entries() == Names { "login.ini" });
 }
 
 void TestPosixFiles::saveThroughSymbolicLinkReplacesItsTarget()

@@ -2,7 +2,6 @@
 #include "FailureCode.h"
 #include "FaultInjection.h"
 #include "HostErrors.h"
-#include "IoError.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 
@@ -185,8 +184,11 @@ TEST_CASE("a missing file raises code 2 and keeps the table")
         CHECK(failure.Message == "File not found");
     }
     CHECK(table == SampleTable());
-    CHECK(PendingIoCode() == 0);
     CHECK(!std::filesystem::exists("login.ini"));
+
+    // Nothing of the failure is left to raise at the next step: a save makes the file.
+    CHECK_NOTHROW(SaveServerTable(table));
+    CHECK(std::filesystem::exists("login.ini"));
 }
 
 TEST_CASE("a directory is neither read nor replaced")

@@ -305,6 +305,42 @@ TEST_CASE("a save keeps the access control list of the file it replaces")
     }
 }
 
+TEST_CASE("the new file has the old one's attributes and access control list when it is flushed")
+{
+    // The flush puts them on the disk together with the content only when they are there already.
+    using FaultInjection::Step;
+    ScratchFolder folder;
+    WriteBytes("login.ini", "old\r\n");
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    REQUIRE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        L"D:P(A;;FA;;;WD)(A;;FR;;;BU)", SDDL_REVISION_1, &descriptor, nullptr));
+    REQUIRE(::SetFileSecurityW(L"login.ini", DACL_SECURITY_INFORMATION, descriptor));
+    ::LocalFree(descriptor);
+    REQUIRE(::SetFileAttributesW(L"login.ini", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    const DWORD attributes = Attributes(L"login.ini");
+    const std::wstring dacl = DaclOf(L"login.ini");
+
+    DWORD flushedAttributes = INVALID_FILE_ATTRIBUTES;
+    std::wstring flushedDacl;
+    FaultInjection::OnFailure([&] {
+        for (const std::string &entry : folder.entries()) {
+            const std::wstring name(entry.begin(), entry.end());
+            if (!name.starts_with(L".login.ini.tarvelin-"))
+                continue;
+            flushedAttributes = Attributes(name.c_str());
+            flushedDacl = DaclOf(name.c_str());
+        }
+    });
+    FaultInjection::Arm(Step::Flush, ERROR_IO_DEVICE);
+    const int code = FailureCode([] { SaveServerTable(SampleTable()); });
+    FaultInjection::Disarm();
+    CHECK(code == ERROR_IO_DEVICE);
+    CHECK(flushedAttributes == attributes);
+    CHECK(flushedDacl == dacl);
+    CHECK(ReadBytes("login.ini") == "old\r\n");
+    CHECK(folder.entries() == Names { "login.ini" });
+}
+
 TEST_CASE("the name stands for the old or the new content throughout a replacement")
 {
     const struct

@@ -1,0 +1,299 @@
+#include "ReplaceSteps.h"
+
+#include "Cp1250.h"
+#include "FaultInjection.h"
+#include "FileMetadata.h"
+#include "Win32FileSteps.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using FaultInjection::Fires;
+using FaultInjection::Step;
+
+namespace {
+
+// A virus scanner or an indexer opens a freshly written file for a moment, and the rename over it
+// fails meanwhile. The rename is tried again after growing pauses, for about a second in all.
+constexpr DWORD FirstPause = 5;
+constexpr DWORD RetryTime = 1000;
+
+// The full path of name in the "\\?\" form, which the system takes as it is: no limit of
+// MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
+std::wstring ExtendedPath(const std::wstring &name)
+{
+    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    std::wstring path(size, L'\0');
+    const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
+    CheckStep(length == 0 || length >= size);
+    path.resize(length);
+    if (path.starts_with(L"\\\\?\\"))
+        return path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+// The folder's own spelling of the entry that an open of path reaches; empty when there is none.
+// Not the name the open file reports: that is the end of every link on the way.
+std::wstring EntryName(const std::wstring &path)
+{
+    WIN32_FIND_DATAW entry;
+    const HANDLE search = ::FindFirstFileExW(
+        path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE)
+        return {};
+    ::FindClose(search);
+    return entry.cFileName;
+}
+
+// Deletes the file that handle has open (opened with DELETE access), not whatever its name stands
+// for by now; the file goes when its last handle closes. Best effort.
+void DeleteOpenFile(HANDLE file)
+{
+    FILE_DISPOSITION_INFO deletion { TRUE };
+    ::SetFileInformationByHandle(file, FileDispositionInfo, &deletion, sizeof deletion);
+}
+
+std::wstring FinalPath(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length;
+    // Too small a buffer gives the size it needs, which is always more than it had.
+    while ((length = ::GetFinalPathNameByHandleW(
+                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
+        >= path.size())
+        path.resize(length);
+    path.resize(length);
+    return path;
+}
+
+FileHandle OpenEntry(const std::wstring &path, DWORD access, DWORD sharing, DWORD flags)
+{
+    return FileHandle(::CreateFileW(path.c_str(), access, sharing, nullptr, OPEN_EXISTING,
+        flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// True when file is a regular file with no other name than entryName in the folder whose final
+// path is folderPath. Wine shows a Unix symbolic link as the file it leads to, with no reparse
+// point; only its final path, which ends at the link's target, tells it apart.
+bool IsPlainEntry(HANDLE file, const std::wstring &folderPath, const std::wstring &entryName)
+{
+    FILE_ATTRIBUTE_TAG_INFO tag {};
+    FILE_STANDARD_INFO standard {};
+    return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)
+        && !(tag.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        && ::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)
+        && standard.NumberOfLinks == 1 && !standard.Directory
+        && FinalPath(file)
+        == (folderPath.ends_with(L'\\') ? folderPath : folderPath + L"\\") + entryName;
+}
+
+bool IsTransient(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+}
+
+// Renames the open file to path in one step, over whatever has that name. Windows 10 onwards
+// also replaces a file that another program holds open while sharing its deletion; older
+// systems, and file systems without POSIX semantics, refuse the request and get the plain form.
+bool RenameOpenFile(HANDLE file, const std::wstring &path)
+{
+    // FILE_RENAME_INFO as Windows 10 lays it out, Flags in place of ReplaceIfExists: the SDK's
+    // headers declare it only for programs that require Windows 10. A flag of 1 is also what the
+    // plain form reads as ReplaceIfExists.
+    struct RenameInfo
+    {
+        DWORD flags;
+        HANDLE rootDirectory;
+        DWORD fileNameLength;
+        WCHAR fileName[1];
+    };
+    constexpr DWORD ReplaceIfExists = 0x1, PosixSemantics = 0x2;
+    constexpr auto FileRenameInfoExClass = FILE_INFO_BY_HANDLE_CLASS(22);
+    // The system's own form of the "\\?\" path, which the rename takes unchanged.
+    const std::wstring ntPath = L"\\??\\" + path.substr(4);
+    const size_t nameSize = ntPath.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(offsetof(RenameInfo, fileName) + nameSize + sizeof(wchar_t));
+    RenameInfo *info = reinterpret_cast<RenameInfo *>(buffer.data());
+    info->flags = ReplaceIfExists | PosixSemantics;
+    info->fileNameLength = DWORD(nameSize);
+    std::memcpy(info->fileName, ntPath.data(), nameSize);
+    if (::SetFileInformationByHandle(file, FileRenameInfoExClass, info, DWORD(buffer.size())))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED)
+        return false;
+    info->flags = ReplaceIfExists;
+    return ::SetFileInformationByHandle(file, FileRenameInfo, info, DWORD(buffer.size()));
+}
+
+bool RenameRetrying(HANDLE file, const std::wstring &path)
+{
+    DWORD waited = 0;
+    for (DWORD pause = FirstPause;; pause *= 2) {
+        if (!Fires(Step::Rename) && RenameOpenFile(file, path))
+            return true;
+        if (!IsTransient(::GetLastError()) || waited >= RetryTime)
+            return false;
+        pause = std::min(pause, RetryTime - waited);
+        ::Sleep(pause);
+        waited += pause;
+    }
+}
+
+// Makes the file size bytes long with space on the disk for all of them, or raises with the file
+// as it was. Not with an allocation request: Wine (8) implements none, and a file merely set to
+// the new length is sparse there, holding no space. Real bytes after the old end take the space;
+// the old content is not touched.
+void ReserveSpace(const FileHandle &file, size_t oldSize, size_t size)
+{
+    static constexpr char zeros[64 * 1024] = {};
+    LARGE_INTEGER end;
+    end.QuadPart = LONGLONG(oldSize);
+    CheckStep(!::SetFilePointerEx(file.Native(), end, nullptr, FILE_BEGIN));
+    for (size_t done = oldSize; done < size;) {
+        const DWORD chunk = DWORD(std::min(size - done, sizeof zeros));
+        DWORD written = 0;
+        const bool failed = !::WriteFile(file.Native(), zeros, chunk, &written, nullptr);
+        if (failed || written < chunk) {
+            const DWORD error = failed ? ::GetLastError() : DWORD(ERROR_DISK_FULL);
+            TruncateStep(file, oldSize);
+            CheckCondition(true, int(error));
+        }
+        done += written;
+    }
+    CheckStep(!::SetFilePointerEx(file.Native(), LARGE_INTEGER {}, nullptr, FILE_BEGIN));
+}
+
+} // namespace
+
+// A link is inspected itself, not the file it leads to: it is the link that a save replaces.
+ReplaceTarget InspectTarget(const std::string &name)
+{
+    const std::wstring path = ExtendedPath(WideOf(name));
+    const size_t folderEnd = path.find_last_of(L'\\') + 1;
+    ReplaceTarget target { path.substr(0, folderEnd), path.substr(folderEnd), nullptr };
+    const FileHandle probe(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
+        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!probe.IsOpen() && ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        return target;
+    CheckStep(!probe.IsOpen());
+    target.metadata = std::make_shared<const FileMetadata>(FileMetadata::Read(probe.Native()));
+    // The file is matched ignoring case; a save keeps the spelling it had.
+    const std::wstring spelled = EntryName(path);
+    if (!spelled.empty())
+        target.fileName = spelled;
+    return target;
+}
+
+std::vector<std::wstring> EntriesStartingWith(
+    const std::wstring &folder, const std::wstring &prefix)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW entry;
+    const HANDLE first = ::FindFirstFileExW((folder + prefix + L"*").c_str(), FindExInfoBasic,
+        &entry, FindExSearchNameMatch, nullptr, 0);
+    if (first == INVALID_HANDLE_VALUE)
+        return names;
+    const std::unique_ptr<void, decltype(&::FindClose)> search(first, ::FindClose);
+    do
+        names.emplace_back(entry.cFileName);
+    while (::FindNextFileW(search.get(), &entry));
+    return names;
+}
+
+// Deletes through the very handle that was checked. A save in progress holds its temporary file
+// open without sharing its deletion, so the open fails; a link, a folder or a second name of some
+// other file is no save's and stays.
+void RemoveIfAbandoned(const ReplaceTarget &target, const std::wstring &entry)
+{
+    const FileHandle folder = OpenEntry(target.folder, FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!folder.IsOpen())
+        return;
+    const FileHandle candidate
+        = OpenEntry(target.folder + entry, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
+    if (candidate.IsOpen() && IsPlainEntry(candidate.Native(), FinalPath(folder.Native()), entry))
+        DeleteOpenFile(candidate.Native());
+}
+
+const int NameTakenError = ERROR_FILE_EXISTS;
+
+TemporaryFile::Creation TemporaryFile::Create(const ReplaceTarget &target, const std::wstring &name)
+{
+    const bool injected = Fires(Step::Open);
+    // Shares only its deletion, with the holder below.
+    FileHandle created(injected
+            ? INVALID_HANDLE_VALUE
+            : ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC, FILE_SHARE_DELETE, nullptr,
+                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD error = ::GetLastError();
+    if (!created.IsOpen() && !injected && error == ERROR_FILE_EXISTS)
+        return Creation::NameTaken;
+    if (!created.IsOpen() && error == ERROR_ACCESS_DENIED && target.metadata)
+        return Creation::Refused;
+    CheckStep(!created.IsOpen());
+    holder = FileHandle(::ReOpenFile(created.Native(), DELETE, FILE_SHARE_WRITE, 0));
+    if (!holder.IsOpen()) {
+        const DWORD holderError = ::GetLastError();
+        DeleteOpenFile(created.Native());
+        CheckCondition(true, int(holderError));
+    }
+    path = name;
+    file = std::move(created);
+    return Creation::Done;
+}
+
+TemporaryFile::~TemporaryFile()
+{
+    if (!path.empty())
+        DeleteOpenFile(holder.Native());
+}
+
+void TemporaryFile::RenameOver(const ReplaceTarget &target)
+{
+    const std::wstring targetPath = target.Path();
+    if (RenameRetrying(holder.Native(), targetPath)) {
+        path.clear();
+        return;
+    }
+    const DWORD error = ::GetLastError();
+    // A system may lose the old file before it fails (ReplaceFileW's
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT): the new content is then all there is, so it takes the
+    // target's name or stays where it is.
+    if (target.metadata && PathMissing(targetPath)) {
+        path.clear();
+        if (!Fires(Step::Rename) && RenameOpenFile(holder.Native(), targetPath))
+            return;
+    }
+    CheckCondition(true, int(error));
+}
+
+FileHandle OpenInPlace(const ReplaceTarget &target)
+{
+    FileHandle file(Fires(Step::Open)
+            ? INVALID_HANDLE_VALUE
+            : ::CreateFileW(target.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    CheckStep(!file.IsOpen());
+    return file;
+}
+
+void ReserveStep(const FileHandle &file, size_t size)
+{
+    const size_t oldSize = FileSize(file);
+    if (size > oldSize)
+        ReserveSpace(file, oldSize, size);
+}
+
+void TruncateStep(const FileHandle &file, size_t size)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = LONGLONG(size);
+    CheckStep(!::SetFilePointerEx(file.Native(), position, nullptr, FILE_BEGIN)
+        || !::SetEndOfFile(file.Native()));
+}
