@@ -177,6 +177,9 @@ int wmain(int argc, wchar_t *argv[])
     PrintRatio("Tarvelin.exe / bare Win32 window", programs[0], programs[1], "");
     PrintRatio("bare window with the manifest / without", programs[2], programs[1], "");
     PrintRatio("bare windows as the main window's / bare", programs[3], programs[2], "");
-    PrintRatio("Tarvelin.exe / bare windows as the main window's", programs[0], programs[3], "");
+    // What is left beside the window system's own cost for the same windows and controls.
+    const double own = Median(programs[0].seconds) / Median(programs[3].seconds);
+    PrintRatio("Tarvelin.exe / bare windows as the main window's", programs[0], programs[3],
+        own <= 1.15 ? " (its own part, <= 1.15, met)" : " (its own part, <= 1.15, MISSED)");
     return 0;
 }
