@@ -1,7 +1,7 @@
 #pragma once
 
-// The application shell. main() makes the one TApplication, which makes the three windows
-// (Form1, Form2, Form3, hidden, in this order) and owns them for the whole run. RunMessageLoop
+// The application shell. RunProgram makes the one TApplication and has it make the three windows
+// (Form1, Form2, Form3, hidden, in this order), which it owns for the whole run. RunMessageLoop
 // shows the main window and dispatches events until the quit request arrives; the exit sequence
 // then destroys the windows, the last made first.
 //
@@ -45,8 +45,9 @@ public:
     TForm *FocusedWindow = nullptr;
 
     // Makes a window of class T, owned by the application object. The reference is set just
-    // before the construction begins and back to empty if it fails. The first window made is the
-    // main window.
+    // before the construction begins, so that the window's own code may already use the
+    // program-wide reference to it, and back to empty if the construction fails. The first window
+    // made is the main window.
     template <class T> void CreateForm(T *&reference);
 
     // Shows the main window and dispatches events until the quit request has been taken.

@@ -6,17 +6,19 @@
 // TApplication, TForm and the controls of Controls.h (TButton, TEdit, TLabel, TGroupBox,
 // TMenuItem), with their texts as Windows-1250 bytes and their events as handlers taking the
 // sender. That library is neutral: it knows no window system. Everything it decides is written
-// once, here in app/: the order of start-up and exit, the activation rule (FocusedWindow), closing
-// and hiding, the title, the one catch around each event (Deliver), the rule for typed text.
+// once, here in app/: the order of start-up and exit, the activation rule (FocusedWindow) and the
+// choice of the active window, closing and hiding, the dialog keys, the title, the catch around
+// each event (Deliver), the rule for typed text.
 //
 // What a window system must do for it is the interface below: a peer for the application, one per
 // window and one per control or menu command, made by MakeApplicationPeer, MakeFormPeer and the
 // window peer's MakeControl and MakeMenuItem. Each window system implements it in a folder of its
-// own (app/qt/ for Qt Widgets), and only there do toolkit types appear. A peer tells its neutral
-// object what the user did (a click, a typed change, a window that became active) by calling it;
-// the neutral object tells the peer what to show. Besides the peers, a window system provides the
-// error boxes (ErrorReporting.h), the raise site for the fatal report (ThrowSite.h) and the entry
-// point, which sets the toolkit up and calls RunProgram with CreateForms.
+// own (app/qt/ for Qt Widgets, app/win32/ for Win32), and only there do toolkit types appear. A
+// peer tells its neutral object what the user did (a click, a typed change, a dialog key, a window
+// that became active) by calling it; the neutral object tells the peer what to show. Besides the
+// peers, a window system provides the error boxes (ErrorReporting.h), the raise site for the fatal
+// report (ThrowSite.h) and the entry point, which sets the toolkit up and calls RunProgram with
+// CreateForms.
 
 #include "Design.h"
 

@@ -3,8 +3,9 @@
 #include <exception>
 #include <string>
 
-// The failures of the program. They are raised at the failing step and caught in one place only:
-// around the delivery of each event, which reports them.
+// The failures of the program. They are raised at the failing step and caught in two places:
+// around the delivery of each event, which reports them in the error box (Deliver), and around
+// the start-up and the message loop, whose failure gives the fatal report (RunProgram).
 
 class Exception : public std::exception
 {
