@@ -35,7 +35,7 @@ std::unique_ptr<TControl> TForm::MakeControl(const ControlDesign &row)
     return nullptr;
 }
 
-void TForm::BuildControlsOnce()
+void TForm::MakeControls()
 {
     if (built)
         return;
@@ -50,7 +50,7 @@ void TForm::BuildControlsOnce()
     tabChain = TabChain();
     defaultButton = design.defaultButton ? Component<TButton>(design.defaultButton) : nullptr;
     peer->ControlsMade(tabChain, defaultButton);
-    ControlsBuilt();
+    ControlsMade();
 }
 
 TComponent *TForm::Find(std::string_view name) const
@@ -136,7 +136,7 @@ void TForm::MoveFocus(TControl *from, int step, bool withinGroup)
 
 void TForm::ShowModeless()
 {
-    BuildControlsOnce();
+    MakeControls();
     peer->Show();
 }
 

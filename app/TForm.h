@@ -38,10 +38,12 @@ public:
     void ShowModeless();
 
     // A control or menu command of the design, by its designer name; nullptr when there is none
-    // of that name and class.
+    // of that name and class. Asking for one makes the window's controls if they do not exist yet:
+    // the main window asks from its constructor, so its controls exist from the start, while a
+    // dialog asks in ControlsMade, once it first shows.
     template <class T> T *Component(std::string_view name)
     {
-        BuildControlsOnce();
+        MakeControls();
         return dynamic_cast<T *>(Find(name));
     }
 
@@ -54,11 +56,11 @@ public:
 
     FormPeer &Peer() const { return *peer; }
     // Makes the controls if they do not exist yet; the peer calls it before the window first shows.
-    void BuildControlsOnce();
+    void MakeControls();
 
 protected:
     // Runs once the controls exist: where a window finds the controls its handlers use.
-    virtual void ControlsBuilt() { }
+    virtual void ControlsMade() { }
 
 private:
     TComponent *Find(std::string_view name) const;

@@ -65,7 +65,7 @@ TForm3::TForm3(TForm *owner)
     OnActivate = Handler(this, &TForm3::FormActivate);
 }
 
-void TForm3::ControlsBuilt()
+void TForm3::ControlsMade()
 {
     Button1 = Component<TButton>("Button1");
     Button2 = Component<TButton>("Button2");

@@ -25,7 +25,7 @@ public:
     void Button2Click(TObject *Sender);
 
 protected:
-    void ControlsBuilt() override;
+    void ControlsMade() override;
 
 private:
     void FillUntouchedFields();

@@ -131,7 +131,7 @@ void QtForm::HandleNeeded()
 void QtForm::setVisible(bool visible)
 {
     if (visible)
-        form.BuildControlsOnce();
+        form.MakeControls();
     QWidget::setVisible(visible);
 }
 
