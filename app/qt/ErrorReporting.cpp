@@ -1,5 +1,5 @@
+#include "Cp1250Text.h"
 #include "ErrorBox.h"
-#include "WindowsText.h"
 
 #include <TApplication.h>
 

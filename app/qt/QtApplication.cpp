@@ -1,9 +1,9 @@
 // The application's peer on Qt Widgets, and the services of WindowSystem.h that Qt provides.
 
+#include "Cp1250Text.h"
 #include "ExitSignals.h"
 #include "Fonts.h"
 #include "ProgramStyle.h"
-#include "WindowsText.h"
 
 #include <Failures.h>
 #include <TApplication.h>

@@ -1,7 +1,7 @@
 #include "QtControls.h"
 
+#include "Cp1250Text.h"
 #include "QtEdit.h"
-#include "WindowsText.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -3,10 +3,10 @@
 
 #include "ProgramFixture.h"
 
+#include <Cp1250Text.h>
 #include <ErrorBox.h>
 #include <EventDelivery.h>
 #include <Program.h>
-#include <WindowsText.h>
 
 #include <Exception.h>
 

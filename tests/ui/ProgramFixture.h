@@ -3,6 +3,7 @@
 // Runs the program's windows inside a test: a fresh application object and its three windows in
 // a scratch working folder, and a watcher that answers error boxes and records what they showed.
 
+#include <Cp1250Text.h>
 #include <Forms.h>
 #include <QtForm.h>
 #include <TApplication.h>
@@ -10,7 +11,6 @@
 #include <Unit1.h>
 #include <Unit2.h>
 #include <Unit3.h>
-#include <WindowsText.h>
 
 #include <QAction>
 #include <QApplication>

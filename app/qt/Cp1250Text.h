@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-// The windows show Unicode; the files hold Windows-1250 bytes.
+// Windows-1250 bytes, as the files and the class library hold texts, to Qt's Unicode and back.
 
 inline QString TextOf(std::string_view bytes)
 {
