@@ -3,8 +3,7 @@
 
 #include <TApplication.h>
 
-#include <Cp1250.h>
-#include <Exception.h>
+#include <FailureTexts.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,29 +16,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cxxabi.h>
 #include <dlfcn.h>
 
-#include <cstdlib>
-#include <memory>
-#include <new>
-
 namespace {
-
-QString TypeName(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (...) {
-        const std::type_info *type = abi::__cxa_current_exception_type();
-        if (!type)
-            return QStringLiteral("Exception");
-        int status = 0;
-        std::unique_ptr<char, void (*)(void *)> name(
-            abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-        return QString::fromLatin1(status == 0 ? name.get() : type->name());
-    }
-}
 
 quint32 ModuleOffset(const void *where)
 {
@@ -184,29 +163,13 @@ private:
 
 } // namespace
 
-QString FailureMessage(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Exception &e) {
-        return QString::fromStdU16String(DecodeCp1250(e.Message));
-    } catch (const std::bad_alloc &) {
-        // what() would only name the type; say what happened, in the words of the I/O messages.
-        return QStringLiteral("Out of memory");
-    } catch (const std::exception &e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown failure");
-    }
-}
-
 void ReportFailure(std::exception_ptr failure)
 {
     if (QWidget *capture = QWidget::mouseGrabber())
         capture->releaseMouse();
     const QString title
         = Application ? TextOf(Application->Title) : QCoreApplication::applicationName();
-    ShowErrorBox(FailureMessage(failure) + QLatin1Char('.'), title);
+    ShowErrorBox(QString::fromStdU16String(FailureMessage(failure)) + QLatin1Char('.'), title);
 }
 
 void ShowErrorBox(const QString &text, const QString &title)
@@ -239,21 +202,12 @@ void ShowErrorBox(const QString &text, const QString &title)
     box.exec();
 }
 
-QString FatalFailureText(
-    const QString &typeName, const QString &moduleName, quint32 address, const QString &message)
-{
-    const bool period = !message.isEmpty() && !message.endsWith(QLatin1Char('.'));
-    return QStringLiteral("Exception %1 in module %2 at %3.\n%4%5")
-        .arg(typeName, moduleName.left(63),
-            QStringLiteral("%1").arg(address, 8, 16, QLatin1Char('0')).toUpper(), message,
-            period ? QStringLiteral(".") : QString());
-}
-
 void ReportFatalFailure(std::exception_ptr failure, const void *where)
 {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     MessageBox box(QStringLiteral("Application Error"),
-        FatalFailureText(TypeName(failure), module, ModuleOffset(where), FailureMessage(failure)),
+        QString::fromStdU16String(FatalFailureText(FailureTypeName(failure),
+            module.toStdU16String(), ModuleOffset(where), FailureMessage(failure))),
         nullptr);
     box.setObjectName(QStringLiteral("FatalErrorBox"));
     box.exec();

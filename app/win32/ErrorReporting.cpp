@@ -3,50 +3,18 @@
 #include "Win32Application.h"
 
 #include <ErrorReporting.h>
-#include <Exception.h>
+#include <FailureTexts.h>
 #include <TApplication.h>
 
 #include <windows.h>
 
-#include <cxxabi.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <vector>
 
 namespace {
 
-std::wstring FailureMessage(std::exception_ptr failure)
+std::wstring Wide(const std::u16string &text)
 {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Exception &e) {
-        return WideOf(e.Message);
-    } catch (const std::bad_alloc &) {
-        // what() would only name the type; say what happened, in the words of the I/O messages.
-        return L"Out of memory";
-    } catch (const std::exception &e) {
-        return WideOf(e.what());
-    } catch (...) {
-        return L"Unknown failure";
-    }
-}
-
-std::wstring TypeName(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (...) {
-        const std::type_info *type = abi::__cxa_current_exception_type();
-        if (!type)
-            return L"Exception";
-        int status = 0;
-        std::unique_ptr<char, void (*)(void *)> name(
-            abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
-        return WideOf(status == 0 ? name.get() : type->name());
-    }
+    return std::wstring(text.begin(), text.end());
 }
 
 std::wstring ModuleName()
@@ -54,7 +22,7 @@ std::wstring ModuleName()
     wchar_t path[MAX_PATH] {};
     GetModuleFileNameW(nullptr, path, MAX_PATH);
     const std::wstring_view full(path);
-    return std::wstring(full.substr(full.find_last_of(L"\\/") + 1).substr(0, 63));
+    return std::wstring(full.substr(full.find_last_of(L"\\/") + 1));
 }
 
 // Where the failure was raised, as an offset into the program file.
@@ -108,16 +76,14 @@ void ReportFailure(std::exception_ptr failure)
     if (const HWND capture = GetCapture())
         SendMessageW(capture, WM_CANCELMODE, 0, 0);
     const std::wstring title = Application ? WideOf(Application->Title) : ModuleName();
-    ShowErrorBox(FailureMessage(failure) + L".", title);
+    ShowErrorBox(Wide(FailureMessage(failure)) + L".", title);
 }
 
 void ReportFatalFailure(std::exception_ptr failure, const void *where)
 {
-    const std::wstring message = FailureMessage(failure);
-    const bool period = !message.empty() && !message.ends_with(L'.');
-    wchar_t address[9] {};
-    std::swprintf(address, 9, L"%08X", ModuleOffset(where));
-    const std::wstring text = L"Exception " + TypeName(failure) + L" in module " + ModuleName()
-        + L" at " + address + L".\n" + message + (period ? L"." : L"");
+    const std::wstring module = ModuleName();
+    const std::wstring text = Wide(
+        FatalFailureText(FailureTypeName(failure), std::u16string(module.begin(), module.end()),
+            ModuleOffset(where), FailureMessage(failure)));
     TitledMessageBox(nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
 }

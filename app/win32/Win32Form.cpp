@@ -1,5 +1,6 @@
 #include "Win32Form.h"
 
+#include "DialogKeys.h"
 #include "SystemFailures.h"
 #include "WideText.h"
 #include "Win32Application.h"
@@ -272,27 +273,7 @@ NativeControl *Win32Form::ControlOf(HWND control) const
 
 bool Win32Form::HandleKey(const MSG &message)
 {
-    if (message.message != WM_KEYDOWN || KeyDown(VK_CONTROL) || KeyDown(VK_MENU))
-        return false;
     NativeControl *current = ControlOf(GetFocus());
-    auto *focused = current ? static_cast<TControl *>(&current->Component) : nullptr;
-    const bool shift = KeyDown(VK_SHIFT);
-    switch (message.wParam) {
-    case VK_TAB:
-        return form.DialogKeyPressed(shift ? DialogKey::ShiftTab : DialogKey::Tab, focused);
-    case VK_RETURN:
-        // Shift+Enter presses nothing, and types nothing either.
-        return shift || form.DialogKeyPressed(DialogKey::Enter, focused);
-    case VK_ESCAPE:
-        return form.DialogKeyPressed(DialogKey::Escape, focused);
-    case VK_LEFT:
-        return !shift && form.DialogKeyPressed(DialogKey::Left, focused);
-    case VK_UP:
-        return !shift && form.DialogKeyPressed(DialogKey::Up, focused);
-    case VK_RIGHT:
-        return !shift && form.DialogKeyPressed(DialogKey::Right, focused);
-    case VK_DOWN:
-        return !shift && form.DialogKeyPressed(DialogKey::Down, focused);
-    }
-    return false;
+    return PressDialogKey(
+        form, message, current ? static_cast<TControl *>(&current->Component) : nullptr);
 }

@@ -6,6 +6,7 @@
 #include <Cp1250Text.h>
 #include <ErrorBox.h>
 #include <EventDelivery.h>
+#include <FailureTexts.h>
 #include <Program.h>
 
 #include <Exception.h>
@@ -258,7 +259,9 @@ void TestApplication::fatalFailureText()
     QFETCH(QString, message);
     QFETCH(QString, module);
     QFETCH(QString, text);
-    QCOMPARE(FatalFailureText("EResNotFound", module, 0x1a2b0, message), text);
+    QCOMPARE(QString::fromStdU16String(FatalFailureText(
+                 u"EResNotFound", module.toStdU16String(), 0x1a2b0, message.toStdU16String())),
+        text);
 }
 
 void TestApplication::failedStartUpGivesFatalBoxAndExitCode1()
