@@ -35,11 +35,6 @@ ATOM FormClassAtom(WNDPROC procedure)
     return atom;
 }
 
-bool KeyDown(int key)
-{
-    return GetKeyState(key) < 0;
-}
-
 } // namespace
 
 std::unique_ptr<FormPeer> MakeFormPeer(TForm &form, const FormDesign &design, TForm *)
@@ -195,8 +190,9 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Under Wine a window manager that hands the focus to a window looks like a click on its
         // menu bar with no button down. While the program's own choice settles, such a hand-off
         // to another of its windows is refused, and Wine gives the focus to the chosen window.
-        if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN && !KeyDown(VK_LBUTTON)
-            && Application && !Application->AcceptsSystemActivation(&form))
+        if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN
+            && GetKeyState(VK_LBUTTON) >= 0 && Application
+            && !Application->AcceptsSystemActivation(&form))
             return MA_NOACTIVATE;
         break;
     case WM_SETFOCUS:
