@@ -71,7 +71,7 @@ void TEdit::SetText(std::string text)
     Modified = false;
 }
 
-void TEdit::UserChanged(bool replacedWhole)
+void TEdit::Edited(bool replacedWhole)
 {
     std::string shown = Peer().Text();
     if (replacedWhole && restKept && shownLength < set.size()) {

@@ -26,8 +26,9 @@ template <class Form> TNotifyEvent Handler(Form *form, void (Form::*method)(TObj
     return [form, method](TObject *sender) { (form->*method)(sender); };
 }
 
-// Something of a window with a designer name and a peer on the screen.
-class TComponent : public TObject
+// Something of a window with a designer name and a peer on the screen, which reports to it what
+// the user did.
+class TComponent : public TObject, public ControlEvents
 {
 public:
     explicit TComponent(std::string name);
@@ -69,6 +70,7 @@ public:
     TNotifyEvent OnClick;
     // The user pressed the button: runs OnClick through the event delivery.
     void Click();
+    void Clicked() override { Click(); }
 };
 
 class TLabel : public TCaptionControl
@@ -107,7 +109,7 @@ public:
     void SetText(std::string text);
     // The peer's report that the user changed the shown text; `replacedWhole` when the change
     // replaced or deleted all of it.
-    void UserChanged(bool replacedWhole);
+    void Edited(bool replacedWhole) override;
 
     // True once the user has changed the text, false again when the program sets it.
     bool Modified = false;
@@ -131,4 +133,5 @@ public:
     TNotifyEvent OnClick;
     // The user chose the command: runs OnClick through the event delivery.
     void Click();
+    void Clicked() override { Click(); }
 };

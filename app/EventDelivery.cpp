@@ -1,6 +1,6 @@
 #include "EventDelivery.h"
 
-#include "ErrorReporting.h"
+#include "TApplication.h"
 
 void Deliver(const std::function<void()> &handler) noexcept
 {
@@ -8,7 +8,9 @@ void Deliver(const std::function<void()> &handler) noexcept
         handler();
     } catch (...) {
         try {
-            ReportFailure(std::current_exception());
+            // Events come from the windows, which live no longer than the application object.
+            if (Application)
+                Application->ReportFailure(std::current_exception());
         } catch (...) {
             // Not even the box could be shown; the event still counts as handled.
         }

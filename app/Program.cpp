@@ -1,25 +1,19 @@
 #include "Program.h"
 
-#include "ErrorReporting.h"
 #include "TApplication.h"
-#include "ThrowSite.h"
 #include "WindowSystem.h"
 
-int RunProgram(const std::function<void(TApplication &)> &createForms)
+int RunProgram(WindowSystem &system, const std::function<void(TApplication &)> &createForms)
 {
     try {
-        TApplication application(ProgramFile());
-        CatchEndOfSession([] {
-            if (Application)
-                Application->EndLoop();
-        });
+        TApplication application(system, system.ProgramFile());
         createForms(application);
         application.RunMessageLoop();
         application.DestroyForms();
         return 0;
     } catch (...) {
         // The windows made so far were destroyed on the way out, never shown.
-        ReportFatalFailure(std::current_exception(), LastThrowSite());
+        system.ShowFatalReport(std::current_exception());
         return 1;
     }
 }

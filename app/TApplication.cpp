@@ -1,6 +1,7 @@
 #include "TApplication.h"
 
 #include "EventDelivery.h"
+#include "FailureTexts.h"
 #include "TForm.h"
 
 #include <algorithm>
@@ -16,18 +17,19 @@ constexpr std::chrono::milliseconds ChoiceSettles { 1000 };
 
 } // namespace
 
-std::string TitleFromProgramFile(std::string_view path)
+std::string TitleFromProgramFile(std::string_view path, const WindowSystem &system)
 {
     std::string_view name = path.substr(path.find_last_of("/\\") + 1);
     name = name.substr(0, name.find('.'));
     if (name.empty())
         return {};
-    return std::string(name.substr(0, 1)) + LowerCase(name.substr(1));
+    return std::string(name.substr(0, 1)) + system.LowerCase(name.substr(1));
 }
 
-TApplication::TApplication(const std::string &programFile)
-    : Title(TitleFromProgramFile(programFile))
-    , peer(MakeApplicationPeer(*this))
+TApplication::TApplication(WindowSystem &system, const std::string &programFile)
+    : Title(TitleFromProgramFile(programFile, system))
+    , system(system)
+    , peer(system.MakeApplicationPeer(*this, Title))
 {
     Application = this;
 }
@@ -57,8 +59,7 @@ void TApplication::RunMessageLoop()
         ~ClearRunning() { running = false; }
     } clearRunning { Running };
 
-    if (ShowMainForm)
-        ShowMainWindow();
+    ShowMainWindow();
     if (!Terminated)
         peer->RunLoop();
 }
@@ -78,6 +79,12 @@ void TApplication::EndLoop()
     Terminated = true;
     if (Running)
         peer->ExitLoop();
+}
+
+void TApplication::CloseRequested()
+{
+    if (MainForm)
+        MainForm->Close();
 }
 
 void TApplication::DestroyForms()
@@ -148,4 +155,38 @@ bool TApplication::AcceptsSystemActivation(const TForm *form) const
 void TApplication::UserActed()
 {
     chosen = nullptr;
+}
+
+void TApplication::ReportFailure(std::exception_ptr failure)
+{
+    const auto active
+        = std::ranges::find_if(forms, [](TForm *form) { return form->Peer().Active(); });
+    const bool programActive = active != forms.end();
+    std::vector<TForm *> disabled;
+    for (TForm *form : forms) {
+        if (form->Peer().Visible() && form->Peer().Enabled())
+            disabled.push_back(form);
+    }
+    struct Restore
+    {
+        TApplication &application;
+        const std::vector<TForm *> &disabled;
+        bool programActive;
+        ~Restore()
+        {
+            // A window destroyed meanwhile (the session ended) is no longer among the forms.
+            for (TForm *form : disabled) {
+                if (std::ranges::find(application.forms, form) != application.forms.end())
+                    form->Peer().SetEnabled(true);
+            }
+            // The window that was active, the program's frontmost, comes back in front. That is no
+            // new activation: the focus note has not changed.
+            if (programActive)
+                application.ActivateFrontWindow();
+        }
+    } restore { *this, disabled, programActive };
+    for (TForm *form : disabled)
+        form->Peer().SetEnabled(false);
+    system.ShowErrorBox(
+        FailureMessage(failure) + u".", Title, programActive ? &(*active)->Peer() : nullptr);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// The application shell. RunProgram makes the one TApplication and has it make the three windows
-// (Form1, Form2, Form3, hidden, in this order), which it owns for the whole run. RunMessageLoop
-// shows the main window and dispatches events until the quit request arrives; the exit sequence
-// then destroys the windows, the last made first.
+// The application shell. RunProgram makes the one TApplication over the window system it is given
+// and has it make the three windows (Form1, Form2, Form3, hidden, in this order), which it owns
+// for the whole run. RunMessageLoop shows the main window and dispatches events until the quit
+// request arrives; the exit sequence then destroys the windows, the last made first.
 //
 // Activation: FocusedWindow notes which of the program's windows last had the keyboard focus. A
 // window's OnActivate runs when the focus enters it while the note names another window or none;
@@ -15,10 +15,15 @@
 // activated them. What a window manager activates on its own while a window hides or the program
 // minimises is no choice of the user's, and changes neither that order nor the note; nor may a
 // window manager hand the activation to another window of the program while that choice settles.
+//
+// A failure that leaves a handler is shown in the error box (ReportFailure): the program's windows
+// take no input while it is open, and afterwards the window that was active is active again, its
+// control with the focus it had.
 
 #include "WindowSystem.h"
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <new>
@@ -28,16 +33,15 @@
 
 class TForm;
 
-class TApplication
+class TApplication : public ApplicationEvents
 {
 public:
     // Derives the title from the program file's path and sets the window system up.
-    explicit TApplication(const std::string &programFile);
+    TApplication(WindowSystem &system, const std::string &programFile);
     ~TApplication();
 
     std::string Title; // Windows-1250
     TForm *MainForm = nullptr;
-    bool ShowMainForm = true;
     bool Running = false;
     bool Terminated = false;
 
@@ -60,28 +64,36 @@ public:
     // quit request was taken from the queue, or the system logs off or shuts down.
     void EndLoop();
     // Hides every window, then destroys them, the last made first.
-    void DestroyForms();
+    void DestroyForms() override;
 
     const std::vector<TForm *> &Forms() const { return forms; }
+    WindowSystem &System() const { return system; }
+
+    // Shows a failure that left a handler in the error box, titled with the application title.
+    void ReportFailure(std::exception_ptr failure);
 
     // Called by a window when it becomes the active window: applies the activation rule.
     void FocusReceived(TForm *form);
     // Runs `change` (a window hiding, the program minimising) as a move of the program's own: the
     // activations that the window system hands out meanwhile are ignored.
-    void Rearrange(const std::function<void()> &change);
+    void Rearrange(const std::function<void()> &change) override;
     // Brings the program's frontmost visible and enabled window other than `except` to the front
     // and activates it; its control that had the focus gets it back.
     void ActivateFrontWindow(const TForm *except = nullptr);
     // Whether a window manager may activate `form` on its own now: not while the program's own
     // choice of another window settles, for a moment after it is made or until the user acts.
     bool AcceptsSystemActivation(const TForm *form) const;
-    // The user pressed a key or a mouse button in one of the program's windows.
-    void UserActed();
+    void UserActed() override;
 
 private:
+    void QuitRequestTaken() override { EndLoop(); }
+    void SessionEnding() override { EndLoop(); }
+    void CloseRequested() override;
+    void CameBack() override { ActivateFrontWindow(); }
     void Adopt(TForm *form);
     TForm *FrontWindow(const TForm *except) const;
 
+    WindowSystem &system;
     std::unique_ptr<ApplicationPeer> peer;
     std::vector<TForm *> forms; // in the order made
     std::vector<TForm *> frontToBack; // by the order of their last activation
@@ -94,8 +106,9 @@ private:
 extern TApplication *Application;
 
 // The application title from the program file's path: the file name before its first period,
-// every character but the first in lower case ("SWITCHER.EXE" gives "Switcher").
-std::string TitleFromProgramFile(std::string_view path);
+// every character but the first in lower case by the window system's rule ("SWITCHER.EXE" gives
+// "Switcher").
+std::string TitleFromProgramFile(std::string_view path, const WindowSystem &system);
 
 template <class T> void TApplication::CreateForm(T *&reference)
 {

@@ -9,7 +9,7 @@
 TForm::TForm(const FormDesign &design, TForm *owner)
     : Name(design.name)
     , design(design)
-    , peer(MakeFormPeer(*this, design, owner))
+    , peer(Application->System().MakeFormPeer(*this, design, owner ? &owner->Peer() : nullptr))
 {
     for (const MenuItemDesign &row : design.menu) {
         auto item = std::make_unique<TMenuItem>(row.name);
@@ -140,18 +140,24 @@ void TForm::ShowModeless()
     peer->Show();
 }
 
+void TForm::Activated()
+{
+    Application->FocusReceived(this);
+}
+
+bool TForm::AcceptsSystemActivation() const
+{
+    return Application->AcceptsSystemActivation(this);
+}
+
 void TForm::Close()
 {
     // No window refuses to close. The main window stays on the screen until the exit sequence.
-    if (Application && Application->MainForm == this) {
+    if (Application->MainForm == this) {
         Application->RequestQuit();
         return;
     }
     const bool wasActive = peer->Active();
-    if (!Application) {
-        peer->Hide();
-        return;
-    }
     Application->Rearrange([this] { peer->Hide(); });
     if (wasActive)
         Application->ActivateFrontWindow();

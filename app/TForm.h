@@ -8,9 +8,6 @@
 #include <string_view>
 #include <vector>
 
-// The keys that a dialog manager would handle.
-enum class DialogKey { Tab, ShiftTab, Enter, Escape, Left, Up, Right, Down };
-
 // A window of the program: built from its design, owned by the application object for the whole
 // run, and closed or shown the way the program's windows are. Closing the main window ends the
 // program; closing any other window hides it.
@@ -18,7 +15,7 @@ enum class DialogKey { Tab, ShiftTab, Enter, Escape, Left, Up, Right, Down };
 // The controls are made when the window first shows or a control is first asked for, so that a
 // dialog the user never opens costs the start-up nothing. The menu bar's commands exist from the
 // start.
-class TForm : public TObject
+class TForm : public TObject, private FormEvents
 {
 public:
     TForm(const FormDesign &design, TForm *owner);
@@ -52,10 +49,10 @@ public:
     // chain, the arrows on a button go round the controls of its group, Enter presses the
     // focused button or, from an edit, the default button, and Esc does nothing, as no window
     // has a cancel button. True when the key was used.
-    bool DialogKeyPressed(DialogKey key, TControl *focused);
+    bool DialogKeyPressed(DialogKey key, TControl *focused) override;
 
     FormPeer &Peer() const { return *peer; }
-    // Makes the controls if they do not exist yet; the peer calls it before the window first shows.
+    // Makes the controls if they do not exist yet.
     void MakeControls();
 
 protected:
@@ -63,6 +60,10 @@ protected:
     virtual void ControlsMade() { }
 
 private:
+    void Showing() override { MakeControls(); }
+    void Activated() override;
+    void CloseRequested() override { Close(); }
+    bool AcceptsSystemActivation() const override;
     TComponent *Find(std::string_view name) const;
     std::unique_ptr<TControl> MakeControl(const ControlDesign &design);
     std::vector<TControl *> TabChain() const;

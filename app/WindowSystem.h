@@ -8,31 +8,90 @@
 // sender. That library is neutral: it knows no window system. Everything it decides is written
 // once, here in app/: the order of start-up and exit, the activation rule (FocusedWindow) and the
 // choice of the active window, closing and hiding, the dialog keys, the title, the catch around
-// each event (Deliver), the rule for typed text.
+// each event (Deliver), the error box's disabling of the windows, the rule for typed text.
 //
-// What a window system must do for it is the interface below: a peer for the application, one per
-// window and one per control or menu command, made by MakeApplicationPeer, MakeFormPeer and the
-// window peer's MakeControl and MakeMenuItem. Each window system implements it in a folder of its
-// own (app/qt/ for Qt Widgets, app/win32/ for Win32), and only there do toolkit types appear. A
-// peer tells its neutral object what the user did (a click, a typed change, a dialog key, a window
-// that became active) by calling it; the neutral object tells the peer what to show. Besides the
-// peers, a window system provides the error boxes (ErrorReporting.h), the raise site for the fatal
-// report (ThrowSite.h) and the entry point, which sets the toolkit up and calls RunProgram with
-// CreateForms.
+// What a window system must do for it is the interface below: a WindowSystem object, which the
+// entry point makes and hands to RunProgram, makes a peer for the application, one per window and
+// one per control or menu command. Each window system implements it in a folder of its own
+// (app/qt/ for Qt Widgets, app/win32/ for Win32; the tests have one of their own that draws
+// nothing), and only there do toolkit types appear. A peer tells the program what the user did
+// (a click, a typed change, a dialog key, a window that became active) through the narrow
+// interfaces ControlEvents, FormEvents and ApplicationEvents; the program tells the peer what to
+// show.
 
 #include "Design.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class TApplication;
-class TComponent;
 class TControl;
 class TButton;
-class TForm;
+
+// The keys that a dialog manager would handle.
+enum class DialogKey { Tab, ShiftTab, Enter, Escape, Left, Up, Right, Down };
+
+// What a control or menu command on the screen reports.
+class ControlEvents
+{
+public:
+    // The user pressed the button or chose the menu command.
+    virtual void Clicked() { }
+    // The user changed an edit's text; `replacedWhole` when the change replaced or deleted all of
+    // the text the edit showed.
+    virtual void Edited(bool /*replacedWhole*/) { }
+
+protected:
+    ~ControlEvents() = default;
+};
+
+// What a window on the screen reports.
+class FormEvents
+{
+public:
+    // The window is about to show: its controls must exist.
+    virtual void Showing() = 0;
+    // The window became the active window.
+    virtual void Activated() = 0;
+    // The user asked the window to close (its close box, Alt+F4).
+    virtual void CloseRequested() = 0;
+    // A key that a dialog manager would handle, pressed with the focus on `focused` (nullptr when
+    // the window itself has it): true when it was used.
+    virtual bool DialogKeyPressed(DialogKey key, TControl *focused) = 0;
+    // Whether the window system may activate this window on its own now, without the user.
+    virtual bool AcceptsSystemActivation() const = 0;
+
+protected:
+    ~FormEvents() = default;
+};
+
+// What the application's side of the window system reports.
+class ApplicationEvents
+{
+public:
+    // The quit request was taken from the queue.
+    virtual void QuitRequestTaken() = 0;
+    // The system logs off or shuts down: the loop ends as soon as the running handler returns.
+    virtual void SessionEnding() = 0;
+    // The program is to end as the main window's close box ends it (the taskbar's Close).
+    virtual void CloseRequested() = 0;
+    // The program came back to the front as a whole (from the taskbar): its frontmost window is
+    // to be active.
+    virtual void CameBack() = 0;
+    // The user pressed a key or a mouse button in one of the program's windows.
+    virtual void UserActed() = 0;
+    // Runs `change` (the program minimising) as a move of the program's own: the activations that
+    // the window system hands out meanwhile are ignored.
+    virtual void Rearrange(const std::function<void()> &change) = 0;
+    // Hides every window, then destroys them: the exit sequence, when the process ends at once.
+    virtual void DestroyForms() = 0;
+
+protected:
+    ~ApplicationEvents() = default;
+};
 
 // A control, or a menu item, on the screen. Texts are Windows-1250 bytes.
 class ControlPeer
@@ -56,20 +115,23 @@ public:
     virtual ~FormPeer() = default;
     // Makes the control of a design row in the client area (parent nullptr) or in a group box.
     virtual std::unique_ptr<ControlPeer> MakeControl(
-        TComponent &control, const ControlDesign &design, ControlPeer *parent)
+        ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
         = 0;
     virtual std::unique_ptr<ControlPeer> MakeMenuItem(
-        TComponent &item, const MenuItemDesign &design)
+        ControlEvents &item, const MenuItemDesign &design)
         = 0;
     // Every control exists. The first control of `tabChain`, or the window itself when the chain
     // is empty, gets the focus when the window is first shown; `defaultButton` (none when nullptr)
-    // looks the part. The dialog keys pressed in the window go to TForm::DialogKeyPressed.
+    // looks the part. The dialog keys pressed in the window go to FormEvents::DialogKeyPressed.
     virtual void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) = 0;
     // Makes the native window now, still hidden.
     virtual void HandleNeeded() = 0;
     // Makes the window visible if it is hidden, brings it to the front and activates it.
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // A disabled window takes no input; enabling it again gives its focused control back the
+    // focus it had.
+    virtual void SetEnabled(bool enabled) = 0;
     virtual bool Visible() const = 0;
     virtual bool Enabled() const = 0;
     virtual bool Active() const = 0;
@@ -84,19 +146,37 @@ public:
     virtual void RunLoop() = 0;
     // Ends RunLoop as soon as the running handler returns, also from inside an error box.
     virtual void ExitLoop() = 0;
-    // Queues the quit request behind every event already waiting; TApplication::EndLoop runs
-    // when it is taken from the queue.
+    // Queues the quit request behind every event already waiting; it comes back as
+    // ApplicationEvents::QuitRequestTaken.
     virtual void PostQuitRequest() = 0;
 };
 
-// Sets the application up (title, icon MAINICON, font, style). Raises EResNotFound when the icon
-// cannot be loaded.
-std::unique_ptr<ApplicationPeer> MakeApplicationPeer(TApplication &application);
-std::unique_ptr<FormPeer> MakeFormPeer(TForm &form, const FormDesign &design, TForm *owner);
+// A window system.
+class WindowSystem
+{
+public:
+    virtual ~WindowSystem() = default;
 
-// The full path of the running program file.
-std::string ProgramFile();
-// The text in lower case, by the window system's rule for letters.
-std::string LowerCase(std::string_view text);
-// Runs `endSession` from the message loop when the system logs off or shuts down.
-void CatchEndOfSession(std::function<void()> endSession);
+    // Sets the application up (title, icon MAINICON, font, style) and watches for the end of the
+    // session. Raises EResNotFound when the icon cannot be loaded.
+    virtual std::unique_ptr<ApplicationPeer> MakeApplicationPeer(
+        ApplicationEvents &application, const std::string &title)
+        = 0;
+    // The main window has no owner; every other window is owned by it.
+    virtual std::unique_ptr<FormPeer> MakeFormPeer(
+        FormEvents &form, const FormDesign &design, FormPeer *owner)
+        = 0;
+
+    // The full path of the running program file.
+    virtual std::string ProgramFile() const = 0;
+    // The text in lower case, by the window system's rule for letters.
+    virtual std::string LowerCase(std::string_view text) const = 0;
+
+    // Cancels a mouse capture and shows the modal error box: a stop icon, the text and an OK
+    // button, titled `title`, centred over `over` where the system places boxes so.
+    virtual void ShowErrorBox(const std::u16string &text, const std::string &title, FormPeer *over)
+        = 0;
+    // Shows the "Application Error" box for a failure that no handler caught, with where it was
+    // raised in the program file.
+    virtual void ShowFatalReport(std::exception_ptr failure) = 0;
+};

@@ -10,6 +10,7 @@
 
 #include <Forms.h>
 #include <QtForm.h>
+#include <QtWindowSystem.h>
 #include <ServerTable.h>
 #include <TApplication.h>
 #include <Unit1.h>
@@ -103,7 +104,7 @@ public:
     {
         QDir::setCurrent(folder.path());
         WriteServerList(nameLength);
-        application = std::make_unique<TApplication>("/opt/game/Tarvelin");
+        application = std::make_unique<TApplication>(windowSystem, "/opt/game/Tarvelin");
         CreateForms(*application);
         application->ShowMainWindow();
         WaitUntil(
@@ -192,6 +193,7 @@ public:
 
 private:
     QTemporaryDir folder;
+    QtWindowSystem windowSystem;
     std::unique_ptr<TApplication> application;
 };
 

@@ -18,6 +18,7 @@
 #include <TApplication.h>
 #include <Unit1.h>
 #include <Unit3.h>
+#include <Win32WindowSystem.h>
 
 #include <windows.h>
 
@@ -179,7 +180,8 @@ HWND MakeBareDialog()
 // a bare dialog of the same controls.
 Figures Round(bool bare, bool idle)
 {
-    TApplication application(ProgramFile());
+    Win32WindowSystem windowSystem;
+    TApplication application(windowSystem, windowSystem.ProgramFile());
     CreateForms(application);
     application.ShowMainWindow();
     WaitUntil([] { return Application->FocusedWindow == Form1; }, "the main window's activation");

@@ -1,11 +1,11 @@
 // Tarvelin's start-up as the benchmark sees it: the real application object and windows, ended
 // at once when the main window has been shown and its first activation has loaded the captions.
 
+#include <QtWindowSystem.h>
 #include <TApplication.h>
 #include <Unit1.h>
 #include <Unit2.h>
 #include <Unit3.h>
-#include <WindowSystem.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -16,7 +16,8 @@ int main(int, char *argv[])
 {
     int argumentCount = 1;
     QApplication qtApplication(argumentCount, argv);
-    TApplication application(ProgramFile());
+    QtWindowSystem windowSystem;
+    TApplication application(windowSystem, windowSystem.ProgramFile());
     application.CreateForm(Form1);
     application.CreateForm(Form2);
     application.CreateForm(Form3);

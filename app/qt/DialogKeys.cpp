@@ -1,7 +1,5 @@
 #include "DialogKeys.h"
 
-#include <TForm.h>
-
 #include <QKeyEvent>
 
 #include <optional>

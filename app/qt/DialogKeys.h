@@ -1,17 +1,16 @@
 #pragma once
 
+#include <WindowSystem.h>
+
 #include <QHash>
 #include <QObject>
 
-class TControl;
-class TForm;
-
 // The dialog keys pressed in a window's controls, taken by an event filter before the controls
-// see them and handed to the window's rules (TForm::DialogKeyPressed).
+// see them and handed to the window's rules (FormEvents::DialogKeyPressed).
 class DialogKeys : public QObject
 {
 public:
-    DialogKeys(TForm &form, QObject *parent)
+    DialogKeys(FormEvents &form, QObject *parent)
         : QObject(parent)
         , form(form)
     { }
@@ -22,6 +21,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TForm &form;
+    FormEvents &form;
     QHash<QObject *, TControl *> controls;
 };

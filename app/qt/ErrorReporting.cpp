@@ -1,11 +1,8 @@
-#include "Cp1250Text.h"
 #include "ErrorBox.h"
 
-#include <TApplication.h>
-
 #include <FailureTexts.h>
+#include <ThrowSite.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -26,19 +23,6 @@ quint32 ModuleOffset(const void *where)
     if (!where || !dladdr(where, &info) || !info.dli_fbase)
         return quint32(quintptr(where));
     return quint32(static_cast<const char *>(where) - static_cast<const char *>(info.dli_fbase));
-}
-
-// The program's windows that take part in the box: visible, enabled, top level.
-QList<QPointer<QWidget>> DisableWindows()
-{
-    QList<QPointer<QWidget>> disabled;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->isEnabled())
-            disabled.append(window);
-    }
-    for (QWidget *window : std::as_const(disabled))
-        window->setEnabled(false);
-    return disabled;
 }
 
 // Room that a window manager's title bar takes beside the title: the frame's edges, an icon and
@@ -163,51 +147,21 @@ private:
 
 } // namespace
 
-void ReportFailure(std::exception_ptr failure)
+void ShowErrorBox(const QString &text, const QString &title, QWidget *over)
 {
     if (QWidget *capture = QWidget::mouseGrabber())
         capture->releaseMouse();
-    const QString title
-        = Application ? TextOf(Application->Title) : QCoreApplication::applicationName();
-    ShowErrorBox(QString::fromStdU16String(FailureMessage(failure)) + QLatin1Char('.'), title);
-}
-
-void ShowErrorBox(const QString &text, const QString &title)
-{
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    const QPointer<QWidget> focus = active ? active->focusWidget() : nullptr;
-
-    struct Restore
-    {
-        QList<QPointer<QWidget>> disabled;
-        QPointer<QWidget> active;
-        QPointer<QWidget> focus;
-        ~Restore()
-        {
-            for (const QPointer<QWidget> &window : std::as_const(disabled)) {
-                if (window)
-                    window->setEnabled(true);
-            }
-            // The window that was active, the program's frontmost, comes back in front. That is no
-            // new activation: the focus note has not changed.
-            if (active && Application)
-                Application->ActivateFrontWindow();
-            if (focus)
-                focus->setFocus(Qt::ActiveWindowFocusReason);
-        }
-    } restore { DisableWindows(), active, focus };
-
-    MessageBox box(title, text, active);
+    MessageBox box(title, text, over);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.exec();
 }
 
-void ReportFatalFailure(std::exception_ptr failure, const void *where)
+void ShowFatalReport(std::exception_ptr failure)
 {
     const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     MessageBox box(QStringLiteral("Application Error"),
         QString::fromStdU16String(FatalFailureText(FailureTypeName(failure),
-            module.toStdU16String(), ModuleOffset(where), FailureMessage(failure))),
+            module.toStdU16String(), ModuleOffset(LastThrowSite()), FailureMessage(failure))),
         nullptr);
     box.setObjectName(QStringLiteral("FatalErrorBox"));
     box.exec();

@@ -1,4 +1,4 @@
-// The application's peer on Qt Widgets, and the services of WindowSystem.h that Qt provides.
+#include "QtApplication.h"
 
 #include "Cp1250Text.h"
 #include "ExitSignals.h"
@@ -6,8 +6,6 @@
 #include "ProgramStyle.h"
 
 #include <Failures.h>
-#include <TApplication.h>
-#include <WindowSystem.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -19,63 +17,58 @@ namespace {
 
 const QEvent::Type QuitRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-class QtApplication : public QObject, public ApplicationPeer
+QIcon ProgramIcon()
 {
-public:
-    explicit QtApplication(TApplication &application)
-        : application(application)
-    {
-        QIcon icon;
-        for (const QString image : { ":/MAINICON/16colours.png", ":/MAINICON/256colours.png" }) {
-            // Read as PNG only: guessing the format would load every image format plugin.
-            QImageReader reader(image, "png");
-            reader.setAutoDetectImageFormat(false);
-            const QImage read = reader.read();
-            if (read.isNull())
-                throw EResNotFound("Resource MAINICON not found");
-            icon.addPixmap(QPixmap::fromImage(read));
-        }
-        QGuiApplication::setApplicationName(TextOf(application.Title));
-        QGuiApplication::setWindowIcon(icon);
-        QApplication::setFont(WindowFont());
-        QApplication::setStyle(new ProgramStyle);
+    QIcon icon;
+    for (const QString image : { ":/MAINICON/16colours.png", ":/MAINICON/256colours.png" }) {
+        // Read as PNG only: guessing the format would load every image format plugin.
+        QImageReader reader(image, "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage read = reader.read();
+        if (read.isNull())
+            throw EResNotFound("Resource MAINICON not found");
+        icon.addPixmap(QPixmap::fromImage(read));
     }
-
-    void RunLoop() override { QApplication::exec(); }
-    void ExitLoop() override { QCoreApplication::exit(0); }
-    void PostQuitRequest() override { QCoreApplication::postEvent(this, new QEvent(QuitRequest)); }
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() != QuitRequest)
-            return QObject::event(event);
-        application.EndLoop();
-        return true;
-    }
-
-private:
-    TApplication &application;
-};
+    return icon;
+}
 
 } // namespace
 
-std::unique_ptr<ApplicationPeer> MakeApplicationPeer(TApplication &application)
+QtApplication::QtApplication(ApplicationEvents &application, const std::string &title)
+    : application(application)
 {
-    return std::make_unique<QtApplication>(application);
+    const QIcon icon = ProgramIcon();
+    QGuiApplication::setApplicationName(TextOf(title));
+    QGuiApplication::setWindowIcon(icon);
+    QApplication::setFont(WindowFont());
+    QApplication::setStyle(new ProgramStyle);
+    CatchExitSignals([&application] { application.SessionEnding(); });
 }
 
-std::string ProgramFile()
+QtApplication::~QtApplication()
 {
-    return BytesOf(QCoreApplication::applicationFilePath());
+    CatchExitSignals({});
 }
 
-std::string LowerCase(std::string_view text)
+void QtApplication::RunLoop()
 {
-    return BytesOf(TextOf(text).toLower());
+    QApplication::exec();
 }
 
-void CatchEndOfSession(std::function<void()> endSession)
+void QtApplication::ExitLoop()
 {
-    CatchExitSignals(std::move(endSession));
+    QCoreApplication::exit(0);
+}
+
+void QtApplication::PostQuitRequest()
+{
+    QCoreApplication::postEvent(this, new QEvent(QuitRequest));
+}
+
+bool QtApplication::event(QEvent *event)
+{
+    if (event->type() != QuitRequest)
+        return QObject::event(event);
+    application.QuitRequestTaken();
+    return true;
 }

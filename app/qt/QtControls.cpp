@@ -16,13 +16,13 @@ namespace {
 class ButtonPeer : public QtControl
 {
 public:
-    ButtonPeer(TButton &button, const QString &caption, QWidget *parent)
+    ButtonPeer(ControlEvents &button, const QString &caption, QWidget *parent)
         : QtControl(new QPushButton(caption, parent))
     {
         auto *pushButton = static_cast<QPushButton *>(widget);
         pushButton->setAutoDefault(false);
         QObject::connect(
-            pushButton, &QPushButton::clicked, pushButton, [&button] { button.Click(); });
+            pushButton, &QPushButton::clicked, pushButton, [&button] { button.Clicked(); });
     }
     std::string Text() const override
     {
@@ -63,7 +63,7 @@ public:
 class EditPeer : public QtControl
 {
 public:
-    EditPeer(TEdit &edit, const ControlDesign &design, QWidget *parent)
+    EditPeer(ControlEvents &edit, const ControlDesign &design, QWidget *parent)
         : QtControl(new QtEdit(parent))
     {
         auto *field = static_cast<QtEdit *>(widget);
@@ -72,7 +72,7 @@ public:
             design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
         field->setText(QString::fromUtf8(design.text));
         QObject::connect(field, &QLineEdit::textEdited, field,
-            [&edit, field] { edit.UserChanged(field->ReplacesWhole()); });
+            [&edit, field] { edit.Edited(field->ReplacesWhole()); });
     }
     std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
     // The caret goes to the start, as in a native edit. At the end, it would have Qt lay out the
@@ -88,11 +88,11 @@ public:
 class MenuItemPeer : public ControlPeer
 {
 public:
-    MenuItemPeer(TMenuItem &item, const MenuItemDesign &design, QMenuBar *menuBar)
+    MenuItemPeer(ControlEvents &item, const MenuItemDesign &design, QMenuBar *menuBar)
         : action(menuBar->addAction(QString::fromUtf8(design.caption)))
     {
         action->setObjectName(QLatin1String(design.name));
-        QObject::connect(action, &QAction::triggered, action, [&item] { item.Click(); });
+        QObject::connect(action, &QAction::triggered, action, [&item] { item.Clicked(); });
     }
     std::string Text() const override { return BytesOf(action->text()); }
     void SetText(std::string text) override { action->setText(TextOf(text)); }
@@ -106,16 +106,16 @@ private:
 } // namespace
 
 std::unique_ptr<QtControl> MakeQtControl(
-    TComponent &control, const ControlDesign &design, QWidget *parent)
+    ControlEvents &control, const ControlDesign &design, QWidget *parent)
 {
     const QString text = QString::fromUtf8(design.text);
     switch (design.kind) {
     case ControlKind::GroupBox:
         return std::make_unique<GroupBoxPeer>(text, parent);
     case ControlKind::PushButton:
-        return std::make_unique<ButtonPeer>(static_cast<TButton &>(control), text, parent);
+        return std::make_unique<ButtonPeer>(control, text, parent);
     case ControlKind::Edit:
-        return std::make_unique<EditPeer>(static_cast<TEdit &>(control), design, parent);
+        return std::make_unique<EditPeer>(control, design, parent);
     case ControlKind::Label:
         return std::make_unique<LabelPeer>(text, parent);
     }
@@ -123,7 +123,7 @@ std::unique_ptr<QtControl> MakeQtControl(
 }
 
 std::unique_ptr<ControlPeer> MakeQtMenuItem(
-    TMenuItem &item, const MenuItemDesign &design, QMenuBar *menuBar)
+    ControlEvents &item, const MenuItemDesign &design, QMenuBar *menuBar)
 {
     return std::make_unique<MenuItemPeer>(item, design, menuBar);
 }

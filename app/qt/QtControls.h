@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Controls.h>
+#include <WindowSystem.h>
 
 #include <QWidget>
 
@@ -25,8 +25,8 @@ protected:
 
 // The widget of a design row, with its text; the window gives it its place and font.
 std::unique_ptr<QtControl> MakeQtControl(
-    TComponent &control, const ControlDesign &design, QWidget *parent);
+    ControlEvents &control, const ControlDesign &design, QWidget *parent);
 
 // A command of the menu bar.
 std::unique_ptr<ControlPeer> MakeQtMenuItem(
-    TMenuItem &item, const MenuItemDesign &design, QMenuBar *menuBar);
+    ControlEvents &item, const MenuItemDesign &design, QMenuBar *menuBar);

@@ -4,8 +4,6 @@
 #include "Fonts.h"
 #include "QtControls.h"
 
-#include <TApplication.h>
-
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -34,17 +32,12 @@ QWidget *WidgetOf(const TComponent *control)
 
 } // namespace
 
-std::unique_ptr<FormPeer> MakeFormPeer(TForm &form, const FormDesign &design, TForm *owner)
-{
-    return std::make_unique<QtForm>(form, design, owner ? WindowOf(owner) : nullptr);
-}
-
 QtForm *WindowOf(const TForm *form)
 {
     return static_cast<QtForm *>(&form->Peer());
 }
 
-QtForm::QtForm(TForm &form, const FormDesign &design, QWidget *owner)
+QtForm::QtForm(FormEvents &form, const FormDesign &design, QWidget *owner)
     : QWidget(owner, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
     , form(form)
     , textHeight(TextHeight())
@@ -76,20 +69,19 @@ QMenuBar *QtForm::MainMenu()
 {
     if (!menuBar) {
         menuBar = new QMenuBar(this);
-        menuBar->setObjectName(QStringLiteral("MainMenu1"));
         menuBar->setNativeMenuBar(false);
         static_cast<QVBoxLayout *>(layout())->setMenuBar(menuBar);
     }
     return menuBar;
 }
 
-std::unique_ptr<ControlPeer> QtForm::MakeMenuItem(TComponent &item, const MenuItemDesign &design)
+std::unique_ptr<ControlPeer> QtForm::MakeMenuItem(ControlEvents &item, const MenuItemDesign &design)
 {
-    return MakeQtMenuItem(static_cast<TMenuItem &>(item), design, MainMenu());
+    return MakeQtMenuItem(item, design, MainMenu());
 }
 
 std::unique_ptr<ControlPeer> QtForm::MakeControl(
-    TComponent &control, const ControlDesign &design, ControlPeer *parent)
+    ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
 {
     QWidget *parentWidget = parent ? static_cast<QtControl *>(parent)->Widget() : clientArea;
     std::unique_ptr<QtControl> peer = MakeQtControl(control, design, parentWidget);
@@ -131,7 +123,7 @@ void QtForm::HandleNeeded()
 void QtForm::setVisible(bool visible)
 {
     if (visible)
-        form.MakeControls();
+        form.Showing();
     QWidget::setVisible(visible);
 }
 
@@ -145,6 +137,16 @@ void QtForm::Show()
 void QtForm::Hide()
 {
     hide();
+}
+
+// Disabling a window takes the focus from its control; enabling it gives the focus back.
+void QtForm::SetEnabled(bool enabled)
+{
+    if (!enabled)
+        focusBeforeDisabled = focusWidget();
+    setEnabled(enabled);
+    if (enabled && focusBeforeDisabled)
+        focusBeforeDisabled->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool QtForm::Visible() const
@@ -164,8 +166,8 @@ bool QtForm::Active() const
 
 bool QtForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && Application)
-        Application->FocusReceived(&form);
+    if (event->type() == QEvent::WindowActivate)
+        form.Activated();
     // Labels size themselves to their texts when the window shows: measuring them at start-up
     // would load every font of a dialog that may never be opened.
     if (event->type() == QEvent::Show) {
@@ -179,5 +181,5 @@ void QtForm::closeEvent(QCloseEvent *event)
 {
     // The window system's close request (close box, Alt+F4) closes the way the program's do.
     event->ignore();
-    form.Close();
+    form.CloseRequested();
 }

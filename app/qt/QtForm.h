@@ -3,18 +3,19 @@
 #include <TForm.h>
 #include <WindowSystem.h>
 
+#include <QPointer>
 #include <QWidget>
 
 class QMenuBar;
 
 // A window's peer on Qt Widgets: a top-level widget whose client area holds the controls, below
-// the menu bar when the window has one. Qt's close requests and activations go to the TForm.
+// the menu bar when the window has one. Qt's close requests and activations go to the program.
 class QtForm : public QWidget, public FormPeer
 {
     Q_OBJECT
 
 public:
-    QtForm(TForm &form, const FormDesign &design, QWidget *owner);
+    QtForm(FormEvents &form, const FormDesign &design, QWidget *owner);
 
     QWidget *ClientArea() const { return clientArea; }
     QMenuBar *MainMenu();
@@ -22,13 +23,14 @@ public:
     int Scale(int pixels) const;
 
     std::unique_ptr<ControlPeer> MakeControl(
-        TComponent &control, const ControlDesign &design, ControlPeer *parent) override;
+        ControlEvents &control, const ControlDesign &design, ControlPeer *parent) override;
     std::unique_ptr<ControlPeer> MakeMenuItem(
-        TComponent &item, const MenuItemDesign &design) override;
+        ControlEvents &item, const MenuItemDesign &design) override;
     void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
     void HandleNeeded() override;
     void Show() override;
     void Hide() override;
+    void SetEnabled(bool enabled) override;
     bool Visible() const override;
     bool Enabled() const override;
     bool Active() const override;
@@ -40,9 +42,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    TForm &form;
+    FormEvents &form;
     QWidget *clientArea;
     QMenuBar *menuBar = nullptr;
+    QPointer<QWidget> focusBeforeDisabled;
     int textHeight;
 };
 

@@ -2,6 +2,7 @@
 
 #include "ExitSignals.h"
 #include "Program.h"
+#include "QtWindowSystem.h"
 #include "ToolkitTranslation.h"
 
 #include <Forms.h>
@@ -54,5 +55,6 @@ int main(int, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(message));
     QApplication::setQuitOnLastWindowClosed(false);
     LoadCzechToolkitTexts();
-    return RunProgram(CreateForms);
+    QtWindowSystem windowSystem;
+    return RunProgram(windowSystem, CreateForms);
 }

@@ -1,7 +1,5 @@
 #include "DialogKeys.h"
 
-#include <TForm.h>
-
 namespace {
 
 bool KeyDown(int key)
@@ -11,7 +9,7 @@ bool KeyDown(int key)
 
 } // namespace
 
-bool PressDialogKey(TForm &form, const MSG &message, TControl *focused)
+bool PressDialogKey(FormEvents &form, const MSG &message, TControl *focused)
 {
     if (message.message != WM_KEYDOWN || KeyDown(VK_CONTROL) || KeyDown(VK_MENU))
         return false;

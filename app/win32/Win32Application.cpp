@@ -6,87 +6,12 @@
 
 #include <EventDelivery.h>
 #include <Failures.h>
-#include <TApplication.h>
-#include <TForm.h>
-#include <WindowSystem.h>
-
-#include <cstdlib>
 
 namespace {
 
 constexpr wchar_t ApplicationClass[] = L"TApplication";
 constexpr UINT QuitRequest = WM_APP;
 constexpr UINT PassActivation = WM_APP + 1;
-
-HWND hiddenWindow = nullptr;
-HICON icons[2] = {};
-std::function<void()> endOfSession;
-
-// Brings the windows back and activates the frontmost at once, before the window manager under
-// Wine hands the focus to the hidden window: that cannot take it, and Wine gives the focus to
-// the window that has the activation.
-void RestoreProgram()
-{
-    ShowOwnedPopups(hiddenWindow, TRUE);
-    ShowWindow(hiddenWindow, SW_SHOWNOACTIVATE);
-    if (Application)
-        Application->ActivateFrontWindow();
-}
-
-LRESULT HandleApplicationMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case QuitRequest:
-        if (Application)
-            Application->EndLoop();
-        return 0;
-    case WM_ACTIVATE:
-        // The hidden window has nothing to show: the activation goes on to the program's
-        // frontmost window once it can take it. The taskbar may activate the program while it is
-        // still minimised; its restoring then hands the activation on.
-        if (LOWORD(wParam) != WA_INACTIVE)
-            PostMessageW(window, PassActivation, 0, 0);
-        return 0;
-    case PassActivation:
-        if (GetActiveWindow() == window && !IsIconic(window) && Application)
-            Application->ActivateFrontWindow();
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-            MinimiseProgram();
-            return 0;
-        }
-        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
-            RestoreProgram();
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        // Close in the taskbar button's window menu closes the main window.
-        if (Application && Application->MainForm)
-            Application->MainForm->Close();
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        // The system ends the process once this notice returns: the exit sequence runs now.
-        if (wParam && endOfSession) {
-            endOfSession();
-            if (Application)
-                Application->DestroyForms();
-            ExitProcess(0);
-        }
-        return 0;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    Deliver([&] { result = HandleApplicationMessage(window, message, wParam, lParam); });
-    return result;
-}
 
 bool UserInput(UINT message)
 {
@@ -112,18 +37,10 @@ HICON LoadProgramIcon(int width, int height)
     return icon;
 }
 
-class Win32Application : public ApplicationPeer
-{
-public:
-    explicit Win32Application(const TApplication &application);
-    ~Win32Application() override;
+} // namespace
 
-    void RunLoop() override;
-    void ExitLoop() override;
-    void PostQuitRequest() override;
-};
-
-Win32Application::Win32Application(const TApplication &application)
+Win32Application::Win32Application(ApplicationEvents &application, const std::string &title)
+    : application(application)
 {
     icons[ICON_SMALL]
         = LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
@@ -131,37 +48,115 @@ Win32Application::Win32Application(const TApplication &application)
 
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ApplicationProc;
+    windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = icons[ICON_BIG];
     windowClass.hIconSm = icons[ICON_SMALL];
     windowClass.lpszClassName = ApplicationClass;
     Checked(RegisterClassExW(&windowClass));
     // No size: it is never seen, only its taskbar button is.
-    hiddenWindow = Checked(CreateWindowExW(0, ApplicationClass, WideOf(application.Title).c_str(),
+    Checked(CreateWindowExW(0, ApplicationClass, WideOf(title).c_str(),
         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-        nullptr, GetModuleHandleW(nullptr), nullptr));
-    const HMENU systemMenu = GetSystemMenu(hiddenWindow, FALSE);
+        nullptr, GetModuleHandleW(nullptr), this));
+    const HMENU systemMenu = GetSystemMenu(window, FALSE);
     for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
     // Shown for its taskbar button only: taking the activation here would cost a round of focus
     // changes before the main window takes it anyway.
-    ShowWindow(hiddenWindow, SW_SHOWNA);
+    ShowWindow(window, SW_SHOWNA);
 }
 
 Win32Application::~Win32Application()
 {
-    DestroyWindow(hiddenWindow);
-    hiddenWindow = nullptr;
+    DestroyWindow(window);
+}
+
+LRESULT CALLBACK Win32Application::WindowProc(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto *peer = static_cast<Win32Application *>(
+            reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        peer->window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(peer));
+    }
+    auto *peer = reinterpret_cast<Win32Application *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!peer)
+        return DefWindowProcW(window, message, wParam, lParam);
+    LRESULT result = 0;
+    Deliver([&] { result = peer->Handle(message, wParam, lParam); });
+    return result;
+}
+
+LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case QuitRequest:
+        application.QuitRequestTaken();
+        return 0;
+    case WM_ACTIVATE:
+        // The hidden window has nothing to show: the activation goes on to the program's
+        // frontmost window once it can take it. The taskbar may activate the program while it is
+        // still minimised; its restoring then hands the activation on.
+        if (LOWORD(wParam) != WA_INACTIVE)
+            PostMessageW(window, PassActivation, 0, 0);
+        return 0;
+    case PassActivation:
+        if (GetActiveWindow() == window && !IsIconic(window))
+            application.CameBack();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+            Minimise();
+            return 0;
+        }
+        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
+            Restore();
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // Close in the taskbar button's window menu closes the main window.
+        application.CloseRequested();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The system ends the process once this notice returns: the exit sequence runs now.
+        if (wParam) {
+            application.SessionEnding();
+            application.DestroyForms();
+            ExitProcess(0);
+        }
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Brings the windows back and activates the frontmost at once, before the window manager under
+// Wine hands the focus to the hidden window: that cannot take it, and Wine gives the focus to
+// the window that has the activation.
+void Win32Application::Restore()
+{
+    ShowOwnedPopups(window, TRUE);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    application.CameBack();
+}
+
+void Win32Application::Minimise()
+{
+    // As each window leaves the screen the system activates another one: none of them is the
+    // user's choice.
+    application.Rearrange([this] { ShowWindow(window, SW_MINIMIZE); });
 }
 
 void Win32Application::RunLoop()
 {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (UserInput(message.message) && Application)
-            Application->UserActed();
+        if (UserInput(message.message))
+            application.UserActed();
         if (message.message == WM_KEYDOWN) {
             Win32Form *form = Win32Form::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
             if (form && form->HandleKey(message))
@@ -180,57 +175,5 @@ void Win32Application::ExitLoop()
 
 void Win32Application::PostQuitRequest()
 {
-    PostMessageW(hiddenWindow, QuitRequest, 0, 0);
-}
-
-} // namespace
-
-std::unique_ptr<ApplicationPeer> MakeApplicationPeer(TApplication &application)
-{
-    return std::make_unique<Win32Application>(application);
-}
-
-HWND ApplicationWindow()
-{
-    return hiddenWindow;
-}
-
-HICON ProgramIcon(WPARAM size)
-{
-    return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG];
-}
-
-void MinimiseProgram()
-{
-    // As each window leaves the screen the system activates another one: none of them is the
-    // user's choice.
-    if (Application)
-        Application->Rearrange([] { ShowWindow(hiddenWindow, SW_MINIMIZE); });
-    else
-        ShowWindow(hiddenWindow, SW_MINIMIZE);
-}
-
-std::string ProgramFile()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return BytesOf(path);
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
-std::string LowerCase(std::string_view text)
-{
-    std::wstring wide = WideOf(text);
-    CharLowerBuffW(wide.data(), DWORD(wide.size()));
-    return BytesOf(wide);
-}
-
-void CatchEndOfSession(std::function<void()> endSession)
-{
-    endOfSession = std::move(endSession);
+    PostMessageW(window, QuitRequest, 0, 0);
 }

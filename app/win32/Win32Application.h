@@ -1,14 +1,38 @@
 #pragma once
 
+#include <WindowSystem.h>
+
 #include <windows.h>
 
-// The application object's side on Win32. Its hidden window carries the program's one taskbar
-// button, captioned with the application title, and owns the three windows, so that none of them
-// has a button of its own and they all leave the screen with the program when it is minimised.
+// The application's peer on Win32. Its hidden window carries the program's one taskbar button,
+// captioned with the application title, and owns the three windows, so that none of them has a
+// button of its own and they all leave the screen with the program when it is minimised.
+class Win32Application : public ApplicationPeer
+{
+public:
+    // Raises EResNotFound when the icon cannot be loaded.
+    Win32Application(ApplicationEvents &application, const std::string &title);
+    ~Win32Application() override;
+    Win32Application(const Win32Application &) = delete;
+    Win32Application &operator=(const Win32Application &) = delete;
 
-// The hidden window that owns every window of the program.
-HWND ApplicationWindow();
-// The program icon MAINICON at the size of ICON_BIG or ICON_SMALL.
-HICON ProgramIcon(WPARAM size);
-// Minimises the program as a whole: the hidden window, and with it every window it owns.
-void MinimiseProgram();
+    void RunLoop() override;
+    void ExitLoop() override;
+    void PostQuitRequest() override;
+
+    // The hidden window that owns every window of the program.
+    HWND Window() const { return window; }
+    // The program icon MAINICON at the size of ICON_BIG or ICON_SMALL.
+    HICON Icon(WPARAM size) const { return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG]; }
+    // Minimises the program as a whole: the hidden window, and with it every window it owns.
+    void Minimise();
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void Restore();
+
+    ApplicationEvents &application;
+    HICON icons[2] = {};
+    HWND window = nullptr;
+};

@@ -123,7 +123,7 @@ HWND MakeWindow(const ControlDesign &design, POINT origin, HWND form, int id)
 
 } // namespace
 
-NativeControl::NativeControl(TComponent &component, const ControlDesign &design,
+NativeControl::NativeControl(ControlEvents &component, const ControlDesign &design,
     const NativeControl *parent, HWND form, int id)
     : Component(component)
     , Kind(design.kind)
@@ -195,7 +195,7 @@ void NativeControl::TextChanged()
 {
     // An edit reports the program's own SetWindowText too.
     if (!settingText)
-        static_cast<TEdit &>(Component).UserChanged(replacingWhole);
+        Component.Edited(replacingWhole);
 }
 
 LRESULT CALLBACK NativeControl::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
@@ -235,7 +235,7 @@ void NativeControl::FitToText()
         Window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-NativeMenuItem::NativeMenuItem(TComponent &component, HMENU menu, int id, std::string caption)
+NativeMenuItem::NativeMenuItem(ControlEvents &component, HMENU menu, int id, std::string caption)
     : Component(component)
     , Id(id)
     , menu(menu)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <Controls.h>
 #include <Design.h>
 #include <WindowSystem.h>
 
@@ -13,8 +12,8 @@ class NativeControl : public ControlPeer
 {
 public:
     // Makes the control of a design row; `parent` is its group box, if any.
-    NativeControl(TComponent &component, const ControlDesign &design, const NativeControl *parent,
-        HWND form, int id);
+    NativeControl(ControlEvents &component, const ControlDesign &design,
+        const NativeControl *parent, HWND form, int id);
     ~NativeControl() override;
     NativeControl(const NativeControl &) = delete;
     NativeControl &operator=(const NativeControl &) = delete;
@@ -23,10 +22,10 @@ public:
     void SetText(std::string text) override;
     void SetFocus() override;
     bool CanFocus() const override;
-    // An edit's text changed (EN_CHANGE): a change of the user's goes to its TEdit.
+    // An edit's text changed (EN_CHANGE): a change of the user's is reported.
     void TextChanged();
 
-    TComponent &Component;
+    ControlEvents &Component;
     const ControlKind Kind;
     const NativeControl *const Parent;
     const POINT Origin; // the top-left corner on the form, in screen pixels
@@ -46,14 +45,14 @@ private:
 class NativeMenuItem : public ControlPeer
 {
 public:
-    NativeMenuItem(TComponent &component, HMENU menu, int id, std::string caption);
+    NativeMenuItem(ControlEvents &component, HMENU menu, int id, std::string caption);
 
     std::string Text() const override { return caption; }
     void SetText(std::string text) override;
     void SetFocus() override { }
     bool CanFocus() const override { return false; }
 
-    TComponent &Component;
+    ControlEvents &Component;
     const int Id;
 
 private:

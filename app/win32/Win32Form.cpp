@@ -6,8 +6,8 @@
 #include "Win32Application.h"
 #include "Win32Fonts.h"
 
+#include <Controls.h>
 #include <EventDelivery.h>
-#include <TApplication.h>
 
 #include <algorithm>
 
@@ -37,14 +37,12 @@ ATOM FormClassAtom(WNDPROC procedure)
 
 } // namespace
 
-std::unique_ptr<FormPeer> MakeFormPeer(TForm &form, const FormDesign &design, TForm *)
-{
-    return std::make_unique<Win32Form>(form, design);
-}
-
-Win32Form::Win32Form(TForm &form, const FormDesign &design)
+Win32Form::Win32Form(
+    FormEvents &form, const FormDesign &design, Win32Application &application, bool main)
     : form(form)
     , design(design)
+    , application(application)
+    , main(main)
 {
     FormClassAtom(WindowProc);
     if (!design.menu.empty())
@@ -70,10 +68,10 @@ void Win32Form::HandleNeeded()
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
     Checked(CreateWindowExW(exStyle, FormClass, WideOfUtf8(design.caption).c_str(), style,
         design.left, design.top, frame.right - frame.left, frame.bottom - frame.top,
-        ApplicationWindow(), menu, GetModuleHandleW(nullptr), this));
+        application.Window(), menu, GetModuleHandleW(nullptr), this));
     if (single) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, LPARAM(ProgramIcon(ICON_BIG)));
-        SendMessageW(window, WM_SETICON, ICON_SMALL, LPARAM(ProgramIcon(ICON_SMALL)));
+        SendMessageW(window, WM_SETICON, ICON_BIG, LPARAM(application.Icon(ICON_BIG)));
+        SendMessageW(window, WM_SETICON, ICON_SMALL, LPARAM(application.Icon(ICON_SMALL)));
     }
     // A menu bar that wraps takes client height; the client area keeps its designed size.
     RECT client {};
@@ -86,7 +84,7 @@ void Win32Form::HandleNeeded()
 }
 
 std::unique_ptr<ControlPeer> Win32Form::MakeControl(
-    TComponent &control, const ControlDesign &design, ControlPeer *parent)
+    ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
 {
     HandleNeeded();
     auto made = std::make_unique<NativeControl>(
@@ -95,7 +93,8 @@ std::unique_ptr<ControlPeer> Win32Form::MakeControl(
     return made;
 }
 
-std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(TComponent &item, const MenuItemDesign &design)
+std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(
+    ControlEvents &item, const MenuItemDesign &design)
 {
     auto made = std::make_unique<NativeMenuItem>(
         item, menu, nextId++, BytesOf(WideOfUtf8(design.caption)));
@@ -105,6 +104,7 @@ std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(TComponent &item, const Men
 
 void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *button)
 {
+    tabChain = chain;
     if (button) {
         SendMessageW(static_cast<NativeControl &>(button->Peer()).Window, BM_SETSTYLE,
             BS_DEFPUSHBUTTON, TRUE);
@@ -135,6 +135,12 @@ void Win32Form::Hide()
 {
     if (window)
         ShowWindow(window, SW_HIDE);
+}
+
+void Win32Form::SetEnabled(bool enabled)
+{
+    if (window)
+        EnableWindow(window, enabled);
 }
 
 bool Win32Form::Visible() const
@@ -191,8 +197,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // menu bar with no button down. While the program's own choice settles, such a hand-off
         // to another of its windows is refused, and Wine gives the focus to the chosen window.
         if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN
-            && GetKeyState(VK_LBUTTON) >= 0 && Application
-            && !Application->AcceptsSystemActivation(&form))
+            && GetKeyState(VK_LBUTTON) >= 0 && !form.AcceptsSystemActivation())
             return MA_NOACTIVATE;
         break;
     case WM_SETFOCUS:
@@ -206,12 +211,12 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
         return ControlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CLOSE:
-        form.Close();
+        form.CloseRequested();
         return 0;
     case WM_SYSCOMMAND:
         // Minimising the main window minimises the program, open dialogs included.
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application && Application->MainForm == &form) {
-            MinimiseProgram();
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && main) {
+            application.Minimise();
             return 0;
         }
         break;
@@ -226,8 +231,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 void Win32Form::Activated()
 {
     ::SetFocus(focus && IsWindow(focus) ? focus : window);
-    if (Application)
-        Application->FocusReceived(&form);
+    form.Activated();
 }
 
 void Win32Form::Command(WPARAM wParam, LPARAM lParam)
@@ -236,14 +240,14 @@ void Win32Form::Command(WPARAM wParam, LPARAM lParam)
         const auto item = std::find_if(menuItems.begin(), menuItems.end(),
             [id = int(LOWORD(wParam))](NativeMenuItem *item) { return item->Id == id; });
         if (HIWORD(wParam) == 0 && item != menuItems.end())
-            static_cast<TMenuItem &>((*item)->Component).Click();
+            (*item)->Component.Clicked();
         return;
     }
     NativeControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
     if (!control)
         return;
     if (control->Kind == ControlKind::PushButton && HIWORD(wParam) == BN_CLICKED)
-        static_cast<TButton &>(control->Component).Click();
+        control->Component.Clicked();
     else if (control->Kind == ControlKind::Edit && HIWORD(wParam) == EN_CHANGE)
         control->TextChanged();
 }
@@ -269,7 +273,8 @@ NativeControl *Win32Form::ControlOf(HWND control) const
 
 bool Win32Form::HandleKey(const MSG &message)
 {
-    NativeControl *current = ControlOf(GetFocus());
-    return PressDialogKey(
-        form, message, current ? static_cast<TControl *>(&current->Component) : nullptr);
+    const NativeControl *current = ControlOf(GetFocus());
+    const auto focused = std::find_if(tabChain.begin(), tabChain.end(),
+        [current](TControl *control) { return &control->Peer() == current; });
+    return PressDialogKey(form, message, focused == tabChain.end() ? nullptr : *focused);
 }

@@ -2,33 +2,36 @@
 
 #include "Win32Controls.h"
 
-#include <TForm.h>
 #include <WindowSystem.h>
 
 #include <windows.h>
 
 #include <vector>
 
+class Win32Application;
+
 // A window's peer on Win32: a top-level window of our own class, owned by the application
 // object's hidden window, with the design's controls as its children and its menu bar, if any.
+// Minimising the main window minimises the program.
 // The keys that a dialog manager would handle (Tab, the arrows, Enter, Esc) go to the window's
 // rules before the message loop translates them.
 class Win32Form : public FormPeer
 {
 public:
-    Win32Form(TForm &form, const FormDesign &design);
+    Win32Form(FormEvents &form, const FormDesign &design, Win32Application &application, bool main);
     ~Win32Form() override;
     Win32Form(const Win32Form &) = delete;
     Win32Form &operator=(const Win32Form &) = delete;
 
     std::unique_ptr<ControlPeer> MakeControl(
-        TComponent &control, const ControlDesign &design, ControlPeer *parent) override;
+        ControlEvents &control, const ControlDesign &design, ControlPeer *parent) override;
     std::unique_ptr<ControlPeer> MakeMenuItem(
-        TComponent &item, const MenuItemDesign &design) override;
+        ControlEvents &item, const MenuItemDesign &design) override;
     void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
     void HandleNeeded() override;
     void Show() override;
     void Hide() override;
+    void SetEnabled(bool enabled) override;
     bool Visible() const override;
     bool Enabled() const override;
     bool Active() const override;
@@ -47,12 +50,15 @@ private:
     LRESULT ControlColours(HDC dc, HWND child);
     NativeControl *ControlOf(HWND window) const;
 
-    TForm &form;
+    FormEvents &form;
     const FormDesign &design;
+    Win32Application &application;
+    const bool main;
     HWND window = nullptr;
     HMENU menu = nullptr;
     std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
     std::vector<NativeMenuItem *> menuItems;
+    std::vector<TControl *> tabChain;
     HWND focus = nullptr; // the control that gets the focus when the window is activated
     int nextId = 100; // never IDOK or IDCANCEL
 };

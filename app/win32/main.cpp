@@ -1,6 +1,8 @@
 // Tarvelin for Windows: switches the game client in the working folder to one of six saved
 // servers.
 
+#include "Win32WindowSystem.h"
+
 #include <Forms.h>
 #include <Program.h>
 
@@ -9,5 +11,6 @@
 // The program takes no command line.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
-    return RunProgram(CreateForms);
+    Win32WindowSystem windowSystem;
+    return RunProgram(windowSystem, CreateForms);
 }

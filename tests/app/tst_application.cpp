@@ -4,7 +4,6 @@
 #include "ProgramFixture.h"
 
 #include <Cp1250Text.h>
-#include <ErrorBox.h>
 #include <EventDelivery.h>
 #include <FailureTexts.h>
 #include <Program.h>
@@ -93,7 +92,7 @@ void TestApplication::titleFromProgramFile()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(TextOf(TitleFromProgramFile(BytesOf(path))), title);
+    QCOMPARE(TextOf(TitleFromProgramFile(BytesOf(path), QtWindowSystem())), title);
 }
 
 void TestApplication::iconHoldsTwo32PixelImages()
@@ -203,7 +202,8 @@ void TestApplication::quitRequestWaitsForQueuedEvents()
 // the one a window manager hands the focus to while the program moves its windows.
 void TestApplication::frontWindowChosenByTheUsersOrder()
 {
-    TApplication application("/opt/game/Tarvelin");
+    QtWindowSystem windowSystem;
+    TApplication application(windowSystem, "/opt/game/Tarvelin");
     TCountingForm *main = nullptr;
     TCountingForm *about = nullptr;
     TCountingForm *settings = nullptr;
@@ -270,7 +270,8 @@ void TestApplication::failedStartUpGivesFatalBoxAndExitCode1()
     QDir::setCurrent(folder.path());
     BoxWatcher watcher;
     TBrokenForm *broken = reinterpret_cast<TBrokenForm *>(1);
-    const int exitCode = RunProgram([&](TApplication &application) {
+    QtWindowSystem windowSystem;
+    const int exitCode = RunProgram(windowSystem, [&](TApplication &application) {
         application.CreateForm(Form1);
         application.CreateForm(broken);
     });

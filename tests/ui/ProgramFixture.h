@@ -6,6 +6,7 @@
 #include <Cp1250Text.h>
 #include <Forms.h>
 #include <QtForm.h>
+#include <QtWindowSystem.h>
 #include <TApplication.h>
 #include <TForm.h>
 #include <Unit1.h>
@@ -183,7 +184,7 @@ public:
     // Makes the application object and the three windows, hidden.
     void Create(const std::string &programFile = "/opt/game/Tarvelin")
     {
-        application = std::make_unique<TApplication>(programFile);
+        application = std::make_unique<TApplication>(windowSystem, programFile);
         CreateForms(*application);
     }
 
@@ -221,6 +222,7 @@ public:
 
     QTemporaryDir folder;
     BoxWatcher watcher;
+    QtWindowSystem windowSystem;
     std::unique_ptr<TApplication> application;
 
 private:

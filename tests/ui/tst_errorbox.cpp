@@ -90,7 +90,7 @@ void TestErrorBox::closeBoxOnlyAndWholeTitle()
     program->application->ShowMainWindow();
     QTRY_COMPARE(program->watcher.boxes.size(), 1);
     const ShownBox box = program->watcher.boxes.first();
-    QCOMPARE(box.title, TextOf(TitleFromProgramFile(BytesOf(programFile))));
+    QCOMPARE(box.title, TextOf(TitleFromProgramFile(BytesOf(programFile), program->windowSystem)));
 
     QCOMPARE(box.flags & Qt::WindowType_Mask, Qt::Dialog);
     QVERIFY(box.flags & Qt::WindowCloseButtonHint);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+// Cancels a mouse capture and shows the modal error box, owned by `owner`: stop icon, the text
+// and one OK button, as wide as its title needs.
+void ShowErrorBox(HWND owner, const std::wstring &text, const std::wstring &title);
+
+// The "Application Error" box for a failure that no handler caught, with the program file and
+// the offset in it where the failure was raised.
+void ShowFatalReport(std::exception_ptr failure);

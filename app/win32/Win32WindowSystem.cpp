@@ -1,0 +1,53 @@
+#include "Win32WindowSystem.h"
+
+#include "ErrorBox.h"
+#include "WideText.h"
+#include "Win32Application.h"
+#include "Win32Form.h"
+
+std::unique_ptr<ApplicationPeer> Win32WindowSystem::MakeApplicationPeer(
+    ApplicationEvents &events, const std::string &title)
+{
+    auto made = std::make_unique<Win32Application>(events, title);
+    application = made.get();
+    return made;
+}
+
+std::unique_ptr<FormPeer> Win32WindowSystem::MakeFormPeer(
+    FormEvents &form, const FormDesign &design, FormPeer *owner)
+{
+    return std::make_unique<Win32Form>(form, design, *application, owner == nullptr);
+}
+
+std::string Win32WindowSystem::ProgramFile() const
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return BytesOf(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string Win32WindowSystem::LowerCase(std::string_view text) const
+{
+    std::wstring wide = WideOf(text);
+    CharLowerBuffW(wide.data(), DWORD(wide.size()));
+    return BytesOf(wide);
+}
+
+// The box is owned by the hidden window: the system places it on the screen, not over a window.
+void Win32WindowSystem::ShowErrorBox(
+    const std::u16string &text, const std::string &title, FormPeer *)
+{
+    ::ShowErrorBox(application ? application->Window() : nullptr,
+        std::wstring(text.begin(), text.end()), WideOf(title));
+}
+
+void Win32WindowSystem::ShowFatalReport(std::exception_ptr failure)
+{
+    ::ShowFatalReport(failure);
+}
