@@ -33,7 +33,7 @@
 
 class TForm;
 
-class TApplication : public ApplicationEvents
+class TApplication final : public ApplicationEvents
 {
 public:
     // Derives the title from the program file's path and sets the window system up.
