@@ -1,5 +1,6 @@
 #include "Win32Application.h"
 
+#include "Handles.h"
 #include "SystemFailures.h"
 #include "WideText.h"
 #include "Win32Form.h"
@@ -18,8 +19,8 @@ constexpr wchar_t ApplicationClass[] = L"TApplication";
 constexpr UINT QuitRequest = WM_APP;
 constexpr UINT PassActivation = WM_APP + 1;
 
-HWND hiddenWindow = nullptr;
-HICON icons[2] = {};
+UniqueWindow hiddenWindow;
+UniqueIcon icons[2];
 std::function<void()> endOfSession;
 
 // Brings the windows back and activates the frontmost at once, before the window manager under
@@ -27,8 +28,8 @@ std::function<void()> endOfSession;
 // the window that has the activation.
 void RestoreProgram()
 {
-    ShowOwnedPopups(hiddenWindow, TRUE);
-    ShowWindow(hiddenWindow, SW_SHOWNOACTIVATE);
+    ShowOwnedPopups(hiddenWindow.get(), TRUE);
+    ShowWindow(hiddenWindow.get(), SW_SHOWNOACTIVATE);
     if (Application)
         Application->ActivateFrontWindow();
 }
@@ -103,10 +104,10 @@ bool UserInput(UINT message)
     return false;
 }
 
-HICON LoadProgramIcon(int width, int height)
+UniqueIcon LoadProgramIcon(int width, int height)
 {
-    const HICON icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, 0));
+    UniqueIcon icon(static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, 0)));
     if (!icon)
         throw EResNotFound("Resource MAINICON not found");
     return icon;
@@ -133,27 +134,31 @@ Win32Application::Win32Application(const TApplication &application)
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ApplicationProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = icons[ICON_BIG];
-    windowClass.hIconSm = icons[ICON_SMALL];
+    windowClass.hIcon = icons[ICON_BIG].get();
+    windowClass.hIconSm = icons[ICON_SMALL].get();
     windowClass.lpszClassName = ApplicationClass;
     Checked(RegisterClassExW(&windowClass));
     // No size: it is never seen, only its taskbar button is.
-    hiddenWindow = Checked(CreateWindowExW(0, ApplicationClass, WideOf(application.Title).c_str(),
-        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-        nullptr, GetModuleHandleW(nullptr), nullptr));
-    const HMENU systemMenu = GetSystemMenu(hiddenWindow, FALSE);
+    hiddenWindow.reset(
+        Checked(CreateWindowExW(0, ApplicationClass, WideOf(application.Title).c_str(),
+            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+            GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+            nullptr, GetModuleHandleW(nullptr), nullptr)));
+    const HMENU systemMenu = GetSystemMenu(hiddenWindow.get(), FALSE);
     for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
     // Shown for its taskbar button only: taking the activation here would cost a round of focus
     // changes before the main window takes it anyway.
-    ShowWindow(hiddenWindow, SW_SHOWNA);
+    ShowWindow(hiddenWindow.get(), SW_SHOWNA);
 }
 
 Win32Application::~Win32Application()
 {
-    DestroyWindow(hiddenWindow);
-    hiddenWindow = nullptr;
+    // The icons outlive every window that shows them: the program's windows went with the exit
+    // sequence, and the hidden window shows them through its class until it is gone.
+    hiddenWindow.reset();
+    for (UniqueIcon &icon : icons)
+        icon.reset();
 }
 
 void Win32Application::RunLoop()
@@ -180,7 +185,7 @@ void Win32Application::ExitLoop()
 
 void Win32Application::PostQuitRequest()
 {
-    PostMessageW(hiddenWindow, QuitRequest, 0, 0);
+    PostMessageW(hiddenWindow.get(), QuitRequest, 0, 0);
 }
 
 } // namespace
@@ -192,12 +197,12 @@ std::unique_ptr<ApplicationPeer> MakeApplicationPeer(TApplication &application)
 
 HWND ApplicationWindow()
 {
-    return hiddenWindow;
+    return hiddenWindow.get();
 }
 
 HICON ProgramIcon(WPARAM size)
 {
-    return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG];
+    return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG].get();
 }
 
 void MinimiseProgram()
@@ -205,9 +210,9 @@ void MinimiseProgram()
     // As each window leaves the screen the system activates another one: none of them is the
     // user's choice.
     if (Application)
-        Application->Rearrange([] { ShowWindow(hiddenWindow, SW_MINIMIZE); });
+        Application->Rearrange([] { ShowWindow(hiddenWindow.get(), SW_MINIMIZE); });
     else
-        ShowWindow(hiddenWindow, SW_MINIMIZE);
+        ShowWindow(hiddenWindow.get(), SW_MINIMIZE);
 }
 
 std::string ProgramFile()
