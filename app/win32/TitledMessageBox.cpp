@@ -1,5 +1,7 @@
 #include "TitledMessageBox.h"
 
+#include "Handles.h"
+
 #include <utility>
 
 namespace {
@@ -11,14 +13,12 @@ int TitleWidth(const std::wstring &title)
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
         return 0;
-    const HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
-    const HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, font);
+    const UniqueFont font(CreateFontIndirectW(&metrics.lfCaptionFont));
+    const UniqueScreenDC screen(GetDC(nullptr));
+    const HGDIOBJ previous = SelectObject(screen.get(), font.get());
     SIZE size {};
-    GetTextExtentPoint32W(screen, title.c_str(), int(title.size()), &size);
-    SelectObject(screen, previous);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(font);
+    GetTextExtentPoint32W(screen.get(), title.c_str(), int(title.size()), &size);
+    SelectObject(screen.get(), previous);
     return size.cx;
 }
 
@@ -77,11 +77,9 @@ int TitledMessageBox(HWND owner, const std::wstring &text, const std::wstring &t
     // A box opened while another is open (a failure reported from its message loop) sets its own
     // width; the first one's comes back with it.
     const int outer = std::exchange(neededWidth, TitleWidth(title) + TitleBarAllowance());
-    const HHOOK hook
-        = SetWindowsHookExW(WH_CALLWNDPROCRET, WidenWhenLaidOut, nullptr, GetCurrentThreadId());
+    const UniqueHook hook(
+        SetWindowsHookExW(WH_CALLWNDPROCRET, WidenWhenLaidOut, nullptr, GetCurrentThreadId()));
     const int pressed = MessageBoxW(owner, text.c_str(), title.c_str(), type);
-    if (hook)
-        UnhookWindowsHookEx(hook);
     neededWidth = outer;
     return pressed;
 }

@@ -42,16 +42,17 @@ HICON LoadProgramIcon(int width, int height)
 Win32Application::Win32Application(ApplicationEvents &application, const std::string &title)
     : application(application)
 {
-    icons[ICON_SMALL]
-        = LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
-    icons[ICON_BIG] = LoadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    icons[ICON_SMALL].reset(
+        LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+    icons[ICON_BIG].reset(
+        LoadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
 
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = icons[ICON_BIG];
-    windowClass.hIconSm = icons[ICON_SMALL];
+    windowClass.hIcon = Icon(ICON_BIG);
+    windowClass.hIconSm = Icon(ICON_SMALL);
     windowClass.lpszClassName = ApplicationClass;
     Checked(RegisterClassExW(&windowClass));
     // No size: it is never seen, only its taskbar button is.
@@ -59,17 +60,12 @@ Win32Application::Win32Application(ApplicationEvents &application, const std::st
         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
         nullptr, GetModuleHandleW(nullptr), this));
-    const HMENU systemMenu = GetSystemMenu(window, FALSE);
+    const HMENU systemMenu = GetSystemMenu(Window(), FALSE);
     for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
     // Shown for its taskbar button only: taking the activation here would cost a round of focus
     // changes before the main window takes it anyway.
-    ShowWindow(window, SW_SHOWNA);
-}
-
-Win32Application::~Win32Application()
-{
-    DestroyWindow(window);
+    ShowWindow(Window(), SW_SHOWNA);
 }
 
 LRESULT CALLBACK Win32Application::WindowProc(
@@ -78,7 +74,7 @@ LRESULT CALLBACK Win32Application::WindowProc(
     if (message == WM_NCCREATE) {
         auto *peer = static_cast<Win32Application *>(
             reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        peer->window = window;
+        peer->window.reset(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(peer));
     }
     auto *peer = reinterpret_cast<Win32Application *>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -100,10 +96,10 @@ LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // frontmost window once it can take it. The taskbar may activate the program while it is
         // still minimised; its restoring then hands the activation on.
         if (LOWORD(wParam) != WA_INACTIVE)
-            PostMessageW(window, PassActivation, 0, 0);
+            PostMessageW(Window(), PassActivation, 0, 0);
         return 0;
     case PassActivation:
-        if (GetActiveWindow() == window && !IsIconic(window))
+        if (GetActiveWindow() == Window() && !IsIconic(Window()))
             application.CameBack();
         return 0;
     case WM_SYSCOMMAND:
@@ -111,7 +107,7 @@ LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             Minimise();
             return 0;
         }
-        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(window)) {
+        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(Window())) {
             Restore();
             return 0;
         }
@@ -130,8 +126,11 @@ LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             ExitProcess(0);
         }
         return 0;
+    case WM_NCDESTROY:
+        // Its last message, also when its making fails: the system frees it.
+        return DefWindowProcW(window.release(), message, wParam, lParam);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(Window(), message, wParam, lParam);
 }
 
 // Brings the windows back and activates the frontmost at once, before the window manager under
@@ -139,8 +138,8 @@ LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 // the window that has the activation.
 void Win32Application::Restore()
 {
-    ShowOwnedPopups(window, TRUE);
-    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ShowOwnedPopups(Window(), TRUE);
+    ShowWindow(Window(), SW_SHOWNOACTIVATE);
     application.CameBack();
 }
 
@@ -148,7 +147,7 @@ void Win32Application::Minimise()
 {
     // As each window leaves the screen the system activates another one: none of them is the
     // user's choice.
-    application.Rearrange([this] { ShowWindow(window, SW_MINIMIZE); });
+    application.Rearrange([this] { ShowWindow(Window(), SW_MINIMIZE); });
 }
 
 void Win32Application::RunLoop()
@@ -175,5 +174,5 @@ void Win32Application::ExitLoop()
 
 void Win32Application::PostQuitRequest()
 {
-    PostMessageW(window, QuitRequest, 0, 0);
+    PostMessageW(Window(), QuitRequest, 0, 0);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Handles.h"
+
 #include <WindowSystem.h>
 
 #include <windows.h>
@@ -12,7 +14,6 @@ class Win32Application : public ApplicationPeer
 public:
     // Raises EResNotFound when the icon cannot be loaded.
     Win32Application(ApplicationEvents &application, const std::string &title);
-    ~Win32Application() override;
     Win32Application(const Win32Application &) = delete;
     Win32Application &operator=(const Win32Application &) = delete;
 
@@ -21,9 +22,12 @@ public:
     void PostQuitRequest() override;
 
     // The hidden window that owns every window of the program.
-    HWND Window() const { return window; }
+    HWND Window() const { return window.get(); }
     // The program icon MAINICON at the size of ICON_BIG or ICON_SMALL.
-    HICON Icon(WPARAM size) const { return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG]; }
+    HICON Icon(WPARAM size) const
+    {
+        return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG].get();
+    }
     // Minimises the program as a whole: the hidden window, and with it every window it owns.
     void Minimise();
 
@@ -33,6 +37,7 @@ private:
     void Restore();
 
     ApplicationEvents &application;
-    HICON icons[2] = {};
-    HWND window = nullptr;
+    UniqueIcon icons[2];
+    // Last, so that it goes first, before the icons it shows. Let go of at its WM_NCDESTROY.
+    UniqueWindow window;
 };

@@ -131,16 +131,16 @@ NativeControl::NativeControl(ControlEvents &component, const ControlDesign &desi
     , Origin(OriginOf(design, parent))
     , Window(MakeWindow(design, Origin, form, id))
 {
-    SendMessageW(Window, WM_SETFONT, WPARAM(Fonts().Font(design.font)), FALSE);
+    SendMessageW(Window.get(), WM_SETFONT, WPARAM(Fonts().Font(design.font)), FALSE);
     if (Kind == ControlKind::Edit) {
-        SetNarrowMargins(Window);
+        SetNarrowMargins(Window.get());
         // No limit of its own means as long as the system allows.
-        SendMessageW(Window, EM_LIMITTEXT, design.maxLength, 0);
+        SendMessageW(Window.get(), EM_LIMITTEXT, design.maxLength, 0);
         // Plain subclassing: nothing else of the common controls library is called, so the
         // program does not import it.
-        SetWindowLongPtrW(Window, GWLP_USERDATA, LONG_PTR(this));
+        SetWindowLongPtrW(Window.get(), GWLP_USERDATA, LONG_PTR(this));
         editClassProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(Window, GWLP_WNDPROC, LONG_PTR(EditProc)));
+            SetWindowLongPtrW(Window.get(), GWLP_WNDPROC, LONG_PTR(EditProc)));
     }
     if (Kind == ControlKind::Label)
         FitToText();
@@ -149,14 +149,13 @@ NativeControl::NativeControl(ControlEvents &component, const ControlDesign &desi
 NativeControl::~NativeControl()
 {
     if (Kind == ControlKind::Edit)
-        SetWindowLongPtrW(Window, GWLP_WNDPROC, LONG_PTR(editClassProc));
-    DestroyWindow(Window);
+        SetWindowLongPtrW(Window.get(), GWLP_WNDPROC, LONG_PTR(editClassProc));
 }
 
 std::string NativeControl::Text() const
 {
-    std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');
-    text.resize(GetWindowTextW(Window, text.data(), int(text.size())));
+    std::wstring text(GetWindowTextLengthW(Window.get()) + 1, L'\0');
+    text.resize(GetWindowTextW(Window.get(), text.data(), int(text.size())));
     return Kind == ControlKind::Edit ? BytesOfFieldText(text) : BytesOf(text);
 }
 
@@ -165,15 +164,16 @@ void NativeControl::SetText(std::string text)
     // A control on the screen repaints itself at once when its text changes, and a form's first
     // activation recaptions many before the form has ever been painted. Held back, the new texts
     // show in the form's next paint, together.
-    const bool shown = IsWindowVisible(Window);
+    const bool shown = IsWindowVisible(Window.get());
     if (shown)
-        SendMessageW(Window, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(Window.get(), WM_SETREDRAW, FALSE, 0);
     settingText = true;
-    SetWindowTextW(Window, (Kind == ControlKind::Edit ? FieldTextOf(text) : WideOf(text)).c_str());
+    SetWindowTextW(
+        Window.get(), (Kind == ControlKind::Edit ? FieldTextOf(text) : WideOf(text)).c_str());
     settingText = false;
     if (shown) {
-        SendMessageW(Window, WM_SETREDRAW, TRUE, 0);
-        InvalidateRect(Window, nullptr, TRUE);
+        SendMessageW(Window.get(), WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(Window.get(), nullptr, TRUE);
     }
     if (Kind == ControlKind::Label)
         FitToText();
@@ -181,14 +181,14 @@ void NativeControl::SetText(std::string text)
 
 void NativeControl::SetFocus()
 {
-    ::SetFocus(Window);
+    ::SetFocus(Window.get());
     if (Kind == ControlKind::Edit)
-        SendMessageW(Window, EM_SETSEL, 0, -1);
+        SendMessageW(Window.get(), EM_SETSEL, 0, -1);
 }
 
 bool NativeControl::CanFocus() const
 {
-    return IsWindowVisible(Window) && IsWindowEnabled(Window);
+    return IsWindowVisible(Window.get()) && IsWindowEnabled(Window.get());
 }
 
 void NativeControl::TextChanged()
@@ -213,13 +213,13 @@ LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool outer = replacingWhole;
     if (EditsAtSelection(message, wParam))
-        replacingWhole = WholeSelected(Window);
+        replacingWhole = WholeSelected(Window.get());
     const bool typed = message == WM_CHAR || message == WM_IME_CHAR;
     LRESULT result = 0;
     if (message == WM_PASTE)
-        Paste(Window);
+        Paste(Window.get());
     else if (!typed || !Refused(wParam))
-        result = CallWindowProcW(editClassProc, Window, message, wParam, lParam);
+        result = CallWindowProcW(editClassProc, Window.get(), message, wParam, lParam);
     replacingWhole = outer;
     return result;
 }
@@ -227,12 +227,12 @@ LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
 // Labels size themselves to their texts in their fonts.
 void NativeControl::FitToText()
 {
-    std::wstring text(GetWindowTextLengthW(Window) + 1, L'\0');
-    text.resize(GetWindowTextW(Window, text.data(), int(text.size())));
-    const SIZE size
-        = Fonts().TextSize(reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)), text);
+    std::wstring text(GetWindowTextLengthW(Window.get()) + 1, L'\0');
+    text.resize(GetWindowTextW(Window.get(), text.data(), int(text.size())));
+    const SIZE size = Fonts().TextSize(
+        reinterpret_cast<HFONT>(SendMessageW(Window.get(), WM_GETFONT, 0, 0)), text);
     SetWindowPos(
-        Window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Window.get(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 NativeMenuItem::NativeMenuItem(ControlEvents &component, HMENU menu, int id, std::string caption)

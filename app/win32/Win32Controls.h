@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Handles.h"
+
 #include <Design.h>
 #include <WindowSystem.h>
 
@@ -29,7 +31,9 @@ public:
     const ControlKind Kind;
     const NativeControl *const Parent;
     const POINT Origin; // the top-left corner on the form, in screen pixels
-    const HWND Window;
+    // Destroyed by the control, while its form's window stands: a TForm destroys its components
+    // before its peer.
+    const UniqueWindow Window;
 
 private:
     static LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);

@@ -23,24 +23,18 @@ int TextHeightOf(HDC dc, HFONT font, int dpi)
 
 Win32Fonts::Win32Fonts()
     : measuring(Checked(CreateCompatibleDC(nullptr)))
-    , dpi(GetDeviceCaps(measuring, LOGPIXELSY))
+    , dpi(GetDeviceCaps(measuring.get(), LOGPIXELSY))
 {
-    textHeight = TextHeightOf(measuring, Font({}), dpi);
-}
-
-Win32Fonts::~Win32Fonts()
-{
-    DeleteDC(measuring);
-    for (const auto &[key, font] : fonts)
-        DeleteObject(font);
+    textHeight = TextHeightOf(measuring.get(), Font({}), dpi);
 }
 
 SIZE Win32Fonts::TextSize(HFONT font, const std::wstring &text) const
 {
-    const HGDIOBJ previous = SelectObject(measuring, font);
+    const HGDIOBJ previous = SelectObject(measuring.get(), font);
     RECT bounds {};
-    DrawTextW(measuring, text.c_str(), int(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(measuring, previous);
+    DrawTextW(
+        measuring.get(), text.c_str(), int(text.size()), &bounds, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(measuring.get(), previous);
     return { bounds.right, bounds.bottom };
 }
 
@@ -48,15 +42,14 @@ HFONT Win32Fonts::Font(FontDesign design)
 {
     const std::pair key { design.height ? design.height : WindowFontHeight, design.bold };
     if (const auto found = fonts.find(key); found != fonts.end())
-        return found->second;
+        return found->second.get();
     // A negative height asks for the character height, which keeps the point size: the design's
     // pixels are those at 96 dpi.
     static const std::wstring face(std::begin(DesignFace), std::end(DesignFace) - 1);
-    const HFONT font = Checked(CreateFontW(-MulDiv(key.first, dpi, DesignDpi), 0, 0, 0,
+    UniqueFont font(Checked(CreateFontW(-MulDiv(key.first, dpi, DesignDpi), 0, 0, 0,
         key.second ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str()));
-    fonts.emplace(key, font);
-    return font;
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str())));
+    return fonts.emplace(key, std::move(font)).first->second.get();
 }
 
 Win32Fonts &Fonts()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Handles.h"
+
 #include <Design.h>
 
 #include <windows.h>
@@ -14,7 +16,6 @@ class Win32Fonts
 {
 public:
     Win32Fonts();
-    ~Win32Fonts();
     Win32Fonts(const Win32Fonts &) = delete;
     Win32Fonts &operator=(const Win32Fonts &) = delete;
 
@@ -26,9 +27,9 @@ public:
     SIZE TextSize(HFONT font, const std::wstring &text) const;
 
 private:
-    std::map<std::pair<int, bool>, HFONT> fonts;
+    std::map<std::pair<int, bool>, UniqueFont> fonts;
     // Measures without a window: a window's own device context costs a round to the display.
-    HDC measuring;
+    UniqueMemoryDC measuring;
     int dpi;
     int textHeight;
 };

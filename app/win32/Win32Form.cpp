@@ -46,15 +46,7 @@ Win32Form::Win32Form(
 {
     FormClassAtom(WindowProc);
     if (!design.menu.empty())
-        menu = Checked(CreateMenu());
-}
-
-Win32Form::~Win32Form()
-{
-    if (window)
-        DestroyWindow(window);
-    else if (menu)
-        DestroyMenu(menu);
+        menu.reset(Checked(CreateMenu()));
 }
 
 void Win32Form::HandleNeeded()
@@ -68,17 +60,17 @@ void Win32Form::HandleNeeded()
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
     Checked(CreateWindowExW(exStyle, FormClass, WideOfUtf8(design.caption).c_str(), style,
         design.left, design.top, frame.right - frame.left, frame.bottom - frame.top,
-        application.Window(), menu, GetModuleHandleW(nullptr), this));
+        application.Window(), menu.get(), GetModuleHandleW(nullptr), this));
     if (single) {
-        SendMessageW(window, WM_SETICON, ICON_BIG, LPARAM(application.Icon(ICON_BIG)));
-        SendMessageW(window, WM_SETICON, ICON_SMALL, LPARAM(application.Icon(ICON_SMALL)));
+        SendMessageW(window.get(), WM_SETICON, ICON_BIG, LPARAM(application.Icon(ICON_BIG)));
+        SendMessageW(window.get(), WM_SETICON, ICON_SMALL, LPARAM(application.Icon(ICON_SMALL)));
     }
     // A menu bar that wraps takes client height; the client area keeps its designed size.
     RECT client {};
-    GetClientRect(window, &client);
+    GetClientRect(window.get(), &client);
     const int missing = Fonts().Scale(design.clientHeight) - client.bottom;
     if (missing > 0) {
-        SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left,
+        SetWindowPos(window.get(), nullptr, 0, 0, frame.right - frame.left,
             frame.bottom - frame.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
@@ -88,7 +80,7 @@ std::unique_ptr<ControlPeer> Win32Form::MakeControl(
 {
     HandleNeeded();
     auto made = std::make_unique<NativeControl>(
-        control, design, static_cast<NativeControl *>(parent), window, nextId++);
+        control, design, static_cast<NativeControl *>(parent), window.get(), nextId++);
     controls.push_back(made.get());
     return made;
 }
@@ -97,7 +89,7 @@ std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(
     ControlEvents &item, const MenuItemDesign &design)
 {
     auto made = std::make_unique<NativeMenuItem>(
-        item, menu, nextId++, BytesOf(WideOfUtf8(design.caption)));
+        item, menu.get(), nextId++, BytesOf(WideOfUtf8(design.caption)));
     menuItems.push_back(made.get());
     return made;
 }
@@ -106,16 +98,17 @@ void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *butt
 {
     tabChain = chain;
     if (button) {
-        SendMessageW(static_cast<NativeControl &>(button->Peer()).Window, BM_SETSTYLE,
+        SendMessageW(static_cast<NativeControl &>(button->Peer()).Window.get(), BM_SETSTYLE,
             BS_DEFPUSHBUTTON, TRUE);
     }
     // Group boxes lie below the controls they frame.
     for (NativeControl *control : controls) {
         if (control->Kind == ControlKind::GroupBox)
-            SetWindowPos(
-                control->Window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(control->Window.get(), HWND_BOTTOM, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    focus = chain.empty() ? nullptr : static_cast<NativeControl &>(chain.front()->Peer()).Window;
+    focus = chain.empty() ? nullptr
+                          : static_cast<NativeControl &>(chain.front()->Peer()).Window.get();
 }
 
 void Win32Form::Show()
@@ -123,39 +116,39 @@ void Win32Form::Show()
     HandleNeeded();
     // ShowWindow puts a hidden window on top of the others; raising it again would only cost a
     // second restacking (a round trip to the X server under Wine) each time it is opened.
-    if (IsWindowVisible(window))
-        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (IsWindowVisible(window.get()))
+        SetWindowPos(window.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     else
-        ShowWindow(window, SW_SHOW);
-    SetForegroundWindow(window);
-    SetActiveWindow(window);
+        ShowWindow(window.get(), SW_SHOW);
+    SetForegroundWindow(window.get());
+    SetActiveWindow(window.get());
 }
 
 void Win32Form::Hide()
 {
     if (window)
-        ShowWindow(window, SW_HIDE);
+        ShowWindow(window.get(), SW_HIDE);
 }
 
 void Win32Form::SetEnabled(bool enabled)
 {
     if (window)
-        EnableWindow(window, enabled);
+        EnableWindow(window.get(), enabled);
 }
 
 bool Win32Form::Visible() const
 {
-    return window && IsWindowVisible(window);
+    return window && IsWindowVisible(window.get());
 }
 
 bool Win32Form::Enabled() const
 {
-    return window && IsWindowEnabled(window);
+    return window && IsWindowEnabled(window.get());
 }
 
 bool Win32Form::Active() const
 {
-    return window && GetActiveWindow() == window;
+    return window && GetActiveWindow() == window.get();
 }
 
 Win32Form *Win32Form::FromWindow(HWND window)
@@ -170,7 +163,7 @@ LRESULT CALLBACK Win32Form::WindowProc(HWND window, UINT message, WPARAM wParam,
     if (message == WM_NCCREATE) {
         auto *peer
             = static_cast<Win32Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        peer->window = window;
+        peer->window.reset(window);
         SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(peer));
     }
     auto *peer = reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -187,7 +180,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             // Remember where the focus was, to give it back when the window is active again.
-            if (const HWND focused = GetFocus(); focused && IsChild(window, focused))
+            if (const HWND focused = GetFocus(); focused && IsChild(window.get(), focused))
                 focus = focused;
         } else if (!HIWORD(wParam))
             Activated();
@@ -220,17 +213,18 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    case WM_DESTROY:
-        window = nullptr;
-        menu = nullptr;
-        break;
+    case WM_NCDESTROY:
+        // The window's last message, also when its making fails or its owner goes first: the
+        // system frees the window and its menu bar, and nothing is left to destroy.
+        menu.release();
+        return DefWindowProcW(window.release(), message, wParam, lParam);
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(window.get(), message, wParam, lParam);
 }
 
 void Win32Form::Activated()
 {
-    ::SetFocus(focus && IsWindow(focus) ? focus : window);
+    ::SetFocus(focus && IsWindow(focus) ? focus : window.get());
     form.Activated();
 }
 
@@ -257,8 +251,8 @@ void Win32Form::Command(WPARAM wParam, LPARAM lParam)
 LRESULT Win32Form::ControlColours(HDC dc, HWND child)
 {
     const NativeControl *control = ControlOf(child);
-    const bool ownFont
-        = control && SendMessageW(control->Window, WM_GETFONT, 0, 0) != LRESULT(Fonts().Font({}));
+    const bool ownFont = control
+        && SendMessageW(control->Window.get(), WM_GETFONT, 0, 0) != LRESULT(Fonts().Font({}));
     SetTextColor(dc, ownFont ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
@@ -267,7 +261,7 @@ LRESULT Win32Form::ControlColours(HDC dc, HWND child)
 NativeControl *Win32Form::ControlOf(HWND control) const
 {
     const auto found = std::find_if(controls.begin(), controls.end(),
-        [control](NativeControl *made) { return made->Window == control; });
+        [control](NativeControl *made) { return made->Window.get() == control; });
     return found == controls.end() ? nullptr : *found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Handles.h"
 #include "Win32Controls.h"
 
 #include <WindowSystem.h>
@@ -19,7 +20,6 @@ class Win32Form : public FormPeer
 {
 public:
     Win32Form(FormEvents &form, const FormDesign &design, Win32Application &application, bool main);
-    ~Win32Form() override;
     Win32Form(const Win32Form &) = delete;
     Win32Form &operator=(const Win32Form &) = delete;
 
@@ -54,11 +54,13 @@ private:
     const FormDesign &design;
     Win32Application &application;
     const bool main;
-    HWND window = nullptr;
-    HMENU menu = nullptr;
+    UniqueMenu menu; // the menu bar, if any; the window destroys it with itself
     std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
     std::vector<NativeMenuItem *> menuItems;
     std::vector<TControl *> tabChain;
     HWND focus = nullptr; // the control that gets the focus when the window is activated
     int nextId = 100; // never IDOK or IDCANCEL
+    // Last, so that it goes first: the rest of the peer serves the window's messages until it is
+    // gone. Let go of at its WM_NCDESTROY, which comes also when the system destroys it.
+    UniqueWindow window;
 };
