@@ -17,8 +17,9 @@
 //   caret. What the user enters goes through SingleLineInput, stops at the field's limit and
 //   replaces the selection; the edit reports each change as Edited, with replacedWhole when it
 //   replaced or deleted all of the text, and an undo as replacing nothing.
-// - The error box takes the activation from the program's windows and returns as if OK had been
-//   pressed; the activation then stays with no window until the program gives it back.
+// - The error box notes what it showed, takes the activation from the program's windows and
+//   returns as if OK had been pressed; the activation then stays with no window until the program
+//   gives it back.
 
 #include <WindowSystem.h>
 
@@ -50,6 +51,7 @@ public:
     void SetFocus() override;
     bool CanFocus() const override;
 
+    // Whether the control has the focus within its window, active or not.
     bool HasFocus() const;
     // The part of an edit's text that is selected.
     std::string SelectedText() const;
