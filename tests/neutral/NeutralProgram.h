@@ -17,7 +17,6 @@
 
 #include <doctest/doctest.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,18 +78,14 @@ class Program
 {
 public:
     // Makes the application object and the three windows, hidden.
-    void Create(const std::string &programFile = "/opt/game/Tarvelin")
+    explicit Program(const std::string &programFile = "/opt/game/Tarvelin")
+        : application(system, programFile)
     {
-        application = std::make_unique<TApplication>(system, programFile);
-        CreateForms(*application);
+        CreateForms(application);
     }
 
-    // Start-up and the first showing of the main window, as the message loop does.
-    void Start()
-    {
-        Create();
-        application->ShowMainWindow();
-    }
+    // The first showing of the main window, as the message loop does.
+    void Start() { application.ShowMainWindow(); }
 
     TestForm &Window(std::string_view name) const { return system.Window(name); }
     TestControl &Control(std::string_view window, std::string_view name) const
@@ -151,5 +146,5 @@ public:
     // Member order matters: the application object goes first, the working folder last.
     ScratchFolder folder;
     TestWindowSystem system;
-    std::unique_ptr<TApplication> application;
+    TApplication application;
 };

@@ -128,7 +128,7 @@ TEST_CASE("the main window's first activation captions the buttons from login.in
             "est" }));
     program.Start();
     CHECK(program.ActiveName() == "Form1");
-    CHECK(program.application->FocusedWindow == Form1);
+    CHECK(program.application.FocusedWindow == Form1);
     CHECK(program.FocusedName() == "Button2");
     const Names expected { "Jedna", "Dva", "", " Plze\xf2 ", "P\xe1t",
         "\x8a"
@@ -160,17 +160,17 @@ TEST_CASE("the menu commands")
             program.Start();
             program.Control("Form1", c.command).Click();
             CHECK(program.system.QuitRequested() == !c.shown);
-            CHECK(!program.application->Terminated); // the quit request waits in the queue
+            CHECK(!program.application.Terminated); // the quit request waits in the queue
             if (c.shown) {
                 CHECK(program.ActiveName() == c.shown);
-                CHECK(program.application->FocusedWindow->Name == c.shown);
+                CHECK(program.application.FocusedWindow->Name == c.shown);
                 CHECK(program.FocusedName() == c.focused);
                 TestControl *defaultButton = program.Window(c.shown).DefaultButton();
                 CHECK((defaultButton ? defaultButton->Name : "")
                     == (c.defaultButton ? c.defaultButton : ""));
             } else {
                 program.system.TakeQuitRequest();
-                CHECK(program.application->Terminated);
+                CHECK(program.application.Terminated);
                 CHECK(program.Window("Form1").Visible()); // on the screen until the exit sequence
             }
             CHECK(ReadBytes("login.cfg") == "<missing>");
@@ -184,10 +184,10 @@ TEST_CASE("closing the main window writes nothing and ends the program")
     WriteBytes("login.ini", SampleServerList());
     program.Start();
     program.system.Close(program.Window("Form1"));
-    CHECK(!program.application->Terminated);
+    CHECK(!program.application.Terminated);
     CHECK(program.system.QuitRequested());
     program.system.TakeQuitRequest();
-    CHECK(program.application->Terminated);
+    CHECK(program.application.Terminated);
     CHECK(ReadBytes("login.cfg") == "<missing>");
 }
 
@@ -244,7 +244,7 @@ TEST_CASE("the main window reloads nothing for another program's window or its o
     for (int i = 0; i < 9; ++i)
         program.system.PressKey(DialogKey::Tab);
     program.Control("Form1", "QuickIP").ClickAt(0);
-    CHECK(program.application->FocusedWindow == Form1);
+    CHECK(program.application.FocusedWindow == Form1);
     CHECK(program.Caption(1) == "Alpha");
     program.Control("Form1", "Button2").Click();
     CHECK(ReadBytes("login.cfg") == ClientLogin("Alpha", "10.0.0.1", "2591"));
@@ -281,7 +281,7 @@ TEST_CASE("coming back to the settings dialog from another window reloads its fi
                 CHECK(program.ActiveName() == "Form1");
                 program.OpenSettings();
             }
-            CHECK(program.application->FocusedWindow == Form3);
+            CHECK(program.application.FocusedWindow == Form3);
             CHECK(program.Field(1).Text() == "From file");
             CHECK(program.Field(4).Text() == "");
             CHECK(program.Field(18).Text() == "");
@@ -346,7 +346,7 @@ TEST_CASE("a dialog that closes hands the activation to the window the user had 
     program.Control("Form3", "Button1").Click();
     CHECK(!program.Window("Form3").Visible());
     CHECK(program.ActiveName() == "Form2");
-    CHECK(program.application->FocusedWindow == Form2);
+    CHECK(program.application.FocusedWindow == Form2);
     CHECK(program.Caption(1) == "Alpha");
 
     // The main window follows at its next activation.
@@ -370,6 +370,6 @@ TEST_CASE("with both dialogs open the main window is still usable")
     program.Control("Form1", "Button6").Click();
     CHECK(ReadBytes("login.cfg") == ClientLogin("Epsilon", "10.0.0.5", "2595"));
     program.system.TakeQuitRequest();
-    CHECK(program.application->Terminated);
+    CHECK(program.application.Terminated);
     CHECK(program.system.ErrorBoxes.empty());
 }

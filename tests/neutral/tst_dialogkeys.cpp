@@ -233,7 +233,7 @@ TEST_CASE("keys in the about dialog do nothing")
             CHECK(about.Visible());
             CHECK(about.Active());
             CHECK(about.Focused() == nullptr);
-            CHECK(program.application->FocusedWindow == Form2);
+            CHECK(program.application.FocusedWindow == Form2);
             CHECK(!program.system.QuitRequested());
             CHECK(ReadBytes("login.cfg") == "<missing>");
         }

@@ -71,8 +71,7 @@ TEST_CASE("a failure that leaves a handler is shown in the error box and goes no
     for (const auto &c : cases) {
         SUBCASE(c.name)
         {
-            Program program;
-            program.Create("/games/SWITCHER.EXE");
+            Program program("/games/SWITCHER.EXE");
             bool after = false;
             Deliver([&] {
                 c.raise();
