@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Handles.h"
+#include "Win32Fonts.h"
 
 #include <WindowSystem.h>
 
@@ -28,6 +29,8 @@ public:
     {
         return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG].get();
     }
+    // The windows' fonts and the scale of their designs.
+    Win32Fonts &Fonts() { return fonts; }
     // Minimises the program as a whole: the hidden window, and with it every window it owns.
     void Minimise();
 
@@ -37,6 +40,7 @@ private:
     void Restore();
 
     ApplicationEvents &application;
+    Win32Fonts fonts; // outlives every window that shows them
     UniqueIcon icons[2];
     // Last, so that it goes first, before the icons it shows. Let go of at its WM_NCDESTROY.
     UniqueWindow window;

@@ -99,41 +99,42 @@ bool WholeSelected(HWND edit)
 // a pixel of the design hold the designed texts whole in either face, so that a Tab, which selects
 // a field's text and shows its end, has nothing to scroll. They go after the font, which sets
 // margins of its own.
-void SetNarrowMargins(HWND edit)
+void SetNarrowMargins(HWND edit, const Win32Fonts &fonts)
 {
-    const int margin = Fonts().Scale(1);
+    const int margin = fonts.Scale(1);
     SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
 }
 
-POINT OriginOf(const ControlDesign &design, const NativeControl *parent)
+POINT OriginOf(const ControlDesign &design, const NativeControl *parent, const Win32Fonts &fonts)
 {
     const POINT parentOrigin = parent ? parent->Origin : POINT {};
-    return { parentOrigin.x + Fonts().Scale(design.left),
-        parentOrigin.y + Fonts().Scale(design.top) };
+    return { parentOrigin.x + fonts.Scale(design.left), parentOrigin.y + fonts.Scale(design.top) };
 }
 
-HWND MakeWindow(const ControlDesign &design, POINT origin, HWND form, int id)
+HWND MakeWindow(
+    const ControlDesign &design, POINT origin, HWND form, int id, const Win32Fonts &fonts)
 {
     const NativeClass native = ClassOf(design.kind);
     return Checked(CreateWindowExW(native.exStyle, native.name, WideOfUtf8(design.text).c_str(),
         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | native.style, origin.x, origin.y,
-        Fonts().Scale(design.width), Fonts().Scale(design.height), form,
+        fonts.Scale(design.width), fonts.Scale(design.height), form,
         reinterpret_cast<HMENU>(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr));
 }
 
 } // namespace
 
 NativeControl::NativeControl(ControlEvents &component, const ControlDesign &design,
-    const NativeControl *parent, HWND form, int id)
+    const NativeControl *parent, HWND form, int id, Win32Fonts &fonts)
     : Component(component)
     , Kind(design.kind)
     , Parent(parent)
-    , Origin(OriginOf(design, parent))
-    , Window(MakeWindow(design, Origin, form, id))
+    , Origin(OriginOf(design, parent, fonts))
+    , Window(MakeWindow(design, Origin, form, id, fonts))
+    , fonts(fonts)
 {
-    SendMessageW(Window.get(), WM_SETFONT, WPARAM(Fonts().Font(design.font)), FALSE);
+    SendMessageW(Window.get(), WM_SETFONT, WPARAM(fonts.Font(design.font)), FALSE);
     if (Kind == ControlKind::Edit) {
-        SetNarrowMargins(Window.get());
+        SetNarrowMargins(Window.get(), fonts);
         // No limit of its own means as long as the system allows.
         SendMessageW(Window.get(), EM_LIMITTEXT, design.maxLength, 0);
         // Plain subclassing: nothing else of the common controls library is called, so the
@@ -229,7 +230,7 @@ void NativeControl::FitToText()
 {
     std::wstring text(GetWindowTextLengthW(Window.get()) + 1, L'\0');
     text.resize(GetWindowTextW(Window.get(), text.data(), int(text.size())));
-    const SIZE size = Fonts().TextSize(
+    const SIZE size = fonts.TextSize(
         reinterpret_cast<HFONT>(SendMessageW(Window.get(), WM_GETFONT, 0, 0)), text);
     SetWindowPos(
         Window.get(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Handles.h"
+#include "Win32Fonts.h"
 
 #include <Design.h>
 #include <WindowSystem.h>
@@ -13,9 +14,9 @@
 class NativeControl : public ControlPeer
 {
 public:
-    // Makes the control of a design row; `parent` is its group box, if any.
+    // Makes the control of a design row in `fonts`; `parent` is its group box, if any.
     NativeControl(ControlEvents &component, const ControlDesign &design,
-        const NativeControl *parent, HWND form, int id);
+        const NativeControl *parent, HWND form, int id, Win32Fonts &fonts);
     ~NativeControl() override;
     NativeControl(const NativeControl &) = delete;
     NativeControl &operator=(const NativeControl &) = delete;
@@ -40,6 +41,7 @@ private:
     LRESULT EditMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void FitToText();
 
+    Win32Fonts &fonts;
     WNDPROC editClassProc = nullptr; // an edit's own procedure, which EditProc passes on to
     bool replacingWhole = false; // the user's change being handled replaces the whole text
     bool settingText = false;

@@ -51,9 +51,3 @@ HFONT Win32Fonts::Font(FontDesign design)
         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str())));
     return fonts.emplace(key, std::move(font)).first->second.get();
 }
-
-Win32Fonts &Fonts()
-{
-    static Win32Fonts fonts;
-    return fonts;
-}

@@ -33,6 +33,3 @@ private:
     int dpi;
     int textHeight;
 };
-
-// The one set of fonts, made when first asked for.
-Win32Fonts &Fonts();

@@ -56,7 +56,8 @@ void Win32Form::HandleNeeded()
     const bool single = design.frame == FrameKind::Single;
     const DWORD style = single ? SingleStyle : DialogStyle;
     const DWORD exStyle = single ? 0 : DialogExStyle;
-    RECT frame { 0, 0, Fonts().Scale(design.clientWidth), Fonts().Scale(design.clientHeight) };
+    const Win32Fonts &fonts = application.Fonts();
+    RECT frame { 0, 0, fonts.Scale(design.clientWidth), fonts.Scale(design.clientHeight) };
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
     Checked(CreateWindowExW(exStyle, FormClass, WideOfUtf8(design.caption).c_str(), style,
         design.left, design.top, frame.right - frame.left, frame.bottom - frame.top,
@@ -68,7 +69,7 @@ void Win32Form::HandleNeeded()
     // A menu bar that wraps takes client height; the client area keeps its designed size.
     RECT client {};
     GetClientRect(window.get(), &client);
-    const int missing = Fonts().Scale(design.clientHeight) - client.bottom;
+    const int missing = fonts.Scale(design.clientHeight) - client.bottom;
     if (missing > 0) {
         SetWindowPos(window.get(), nullptr, 0, 0, frame.right - frame.left,
             frame.bottom - frame.top + missing, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -79,8 +80,8 @@ std::unique_ptr<ControlPeer> Win32Form::MakeControl(
     ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
 {
     HandleNeeded();
-    auto made = std::make_unique<NativeControl>(
-        control, design, static_cast<NativeControl *>(parent), window.get(), nextId++);
+    auto made = std::make_unique<NativeControl>(control, design,
+        static_cast<NativeControl *>(parent), window.get(), nextId++, application.Fonts());
     controls.push_back(made.get());
     return made;
 }
@@ -252,7 +253,8 @@ LRESULT Win32Form::ControlColours(HDC dc, HWND child)
 {
     const NativeControl *control = ControlOf(child);
     const bool ownFont = control
-        && SendMessageW(control->Window.get(), WM_GETFONT, 0, 0) != LRESULT(Fonts().Font({}));
+        && SendMessageW(control->Window.get(), WM_GETFONT, 0, 0)
+            != LRESULT(application.Fonts().Font({}));
     SetTextColor(dc, ownFont ? RGB(0, 0, 0) : GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return LRESULT(GetSysColorBrush(COLOR_BTNFACE));
