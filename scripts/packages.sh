@@ -25,4 +25,4 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation qt6-translat
 # The native Windows build, cross-compiled, and Wine to run its tests; installed without the
 # recommended packages, which would bring wine32: the i686 build is only linked, not run.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-    xvfb openbox xdotool xclip x11-utils imagemagick python3 unzip)
+    xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick python3 unzip)

@@ -37,6 +37,18 @@ start_window_manager() {
     sleep 0.5
 }
 
+# Puts the characters named (X keysyms) on keys of their own that the keyboard leaves free, before
+# the program starts. xdotool types a character that the keyboard lacks on a key that it maps to it
+# for that one keystroke, and a program that reads the keyboard's new map late takes the key for
+# another character.
+bind_keys() {
+    for symbol; do
+        code=$(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2; exit }')
+        [ -n "$code" ] || fail "no free key for $symbol"
+        xmodmap -e "keycode $code = $symbol"
+    done
+}
+
 # Starts a Wine session for Windows programs: a prefix of its own ($WINEPREFIX, or one in the
 # scratch folder), its server, and one first process, which makes the prefix and starts the
 # services with all their output to /dev/null so that nobody waits for them.

@@ -28,8 +28,13 @@ finish() {
 trap finish EXIT
 start_x_session
 
+# The characters typed below that the keyboard lacks get keys of their own for the Linux program.
+# Wine reads the keyboard's map as it starts, to tell its layout: with these keys bound, the
+# scenarios under Wine missed a window in 2 of 4 runs, so there they are typed as xdotool maps them.
 if [ -n "$windows" ]; then
     start_wine
+else
+    bind_keys rcaron Greek_OMEGA EuroSign
 fi
 
 # Starts the program file $2 (the program itself when not given) in the folder $1, which it
