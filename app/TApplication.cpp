@@ -126,17 +126,16 @@ void TApplication::Rearrange(const std::function<void()> &change)
     change();
 }
 
-TForm *TApplication::FrontWindow(const TForm *except) const
+TForm *TApplication::FrontWindow() const
 {
-    const auto front = std::find_if(frontToBack.begin(), frontToBack.end(), [except](TForm *form) {
-        return form != except && form->Peer().Visible() && form->Peer().Enabled();
-    });
+    const auto front = std::find_if(frontToBack.begin(), frontToBack.end(),
+        [](TForm *form) { return form->Peer().Visible() && form->Peer().Enabled(); });
     return front == frontToBack.end() ? nullptr : *front;
 }
 
-void TApplication::ActivateFrontWindow(const TForm *except)
+void TApplication::ActivateFrontWindow()
 {
-    TForm *front = FrontWindow(except);
+    TForm *front = FrontWindow();
     if (!front)
         return;
     chosen = front;

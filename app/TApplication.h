@@ -77,9 +77,9 @@ public:
     // Runs `change` (a window hiding, the program minimising) as a move of the program's own: the
     // activations that the window system hands out meanwhile are ignored.
     void Rearrange(const std::function<void()> &change) override;
-    // Brings the program's frontmost visible and enabled window other than `except` to the front
-    // and activates it; its control that had the focus gets it back.
-    void ActivateFrontWindow(const TForm *except = nullptr);
+    // Brings the program's frontmost visible and enabled window to the front and activates it;
+    // its control that had the focus gets it back.
+    void ActivateFrontWindow();
     // Whether a window manager may activate `form` on its own now: not while the program's own
     // choice of another window settles, for a moment after it is made or until the user acts.
     bool AcceptsSystemActivation(const TForm *form) const;
@@ -91,7 +91,7 @@ private:
     void CloseRequested() override;
     void CameBack() override { ActivateFrontWindow(); }
     void Adopt(TForm *form);
-    TForm *FrontWindow(const TForm *except) const;
+    TForm *FrontWindow() const;
 
     WindowSystem &system;
     std::unique_ptr<ApplicationPeer> peer;
