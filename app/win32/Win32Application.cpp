@@ -4,7 +4,6 @@
 #include "WideText.h"
 #include "Win32Form.h"
 
-#include <EventDelivery.h>
 #include <Failures.h>
 
 namespace {
@@ -49,7 +48,7 @@ Win32Application::Win32Application(ApplicationEvents &application, const std::st
 
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = PeerWindowProc<Win32Application>;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = Icon(ICON_BIG);
     windowClass.hIconSm = Icon(ICON_SMALL);
@@ -66,23 +65,6 @@ Win32Application::Win32Application(ApplicationEvents &application, const std::st
     // Shown for its taskbar button only: taking the activation here would cost a round of focus
     // changes before the main window takes it anyway.
     ShowWindow(Window(), SW_SHOWNA);
-}
-
-LRESULT CALLBACK Win32Application::WindowProc(
-    HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto *peer = static_cast<Win32Application *>(
-            reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        peer->window.reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(peer));
-    }
-    auto *peer = reinterpret_cast<Win32Application *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!peer)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    Deliver([&] { result = peer->Handle(message, wParam, lParam); });
-    return result;
 }
 
 LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)

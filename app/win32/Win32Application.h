@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Handles.h"
+#include "PeerWindowProc.h"
 #include "Win32Fonts.h"
 
 #include <WindowSystem.h>
@@ -35,7 +36,7 @@ public:
     void Minimise();
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK PeerWindowProc<Win32Application>(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Restore();
 

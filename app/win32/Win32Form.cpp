@@ -7,7 +7,6 @@
 #include "Win32Fonts.h"
 
 #include <Controls.h>
-#include <EventDelivery.h>
 
 #include <algorithm>
 
@@ -44,7 +43,7 @@ Win32Form::Win32Form(
     , application(application)
     , main(main)
 {
-    FormClassAtom(WindowProc);
+    FormClassAtom(PeerWindowProc<Win32Form>);
     if (!design.menu.empty())
         menu.reset(Checked(CreateMenu()));
 }
@@ -154,25 +153,9 @@ bool Win32Form::Active() const
 
 Win32Form *Win32Form::FromWindow(HWND window)
 {
-    if (!window || GetClassLongPtrW(window, GCW_ATOM) != FormClassAtom(WindowProc))
+    if (!window || GetClassLongPtrW(window, GCW_ATOM) != FormClassAtom(PeerWindowProc<Win32Form>))
         return nullptr;
     return reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK Win32Form::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        auto *peer
-            = static_cast<Win32Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        peer->window.reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(peer));
-    }
-    auto *peer = reinterpret_cast<Win32Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!peer)
-        return DefWindowProcW(window, message, wParam, lParam);
-    LRESULT result = 0;
-    Deliver([&] { result = peer->Handle(message, wParam, lParam); });
-    return result;
 }
 
 LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)

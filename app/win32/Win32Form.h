@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Handles.h"
+#include "PeerWindowProc.h"
 #include "Win32Controls.h"
 
 #include <WindowSystem.h>
@@ -43,7 +44,7 @@ public:
     bool HandleKey(const MSG &message);
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK PeerWindowProc<Win32Form>(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Activated();
     void Command(WPARAM wParam, LPARAM lParam);
