@@ -3,6 +3,7 @@
 
 #include "ProgramFixture.h"
 
+#include <CountingForm.h>
 #include <Cp1250Text.h>
 #include <EventDelivery.h>
 #include <FailureTexts.h>
@@ -28,22 +29,6 @@ public:
     {
         throw EInOutError("File not found", 2);
     }
-};
-
-// A window that counts its activations.
-class TCountingForm : public TForm
-{
-public:
-    explicit TCountingForm(TForm *owner)
-        : TForm(design, owner)
-    {
-        OnActivate = [this](TObject *) { ++activations; };
-    }
-    int activations = 0;
-
-private:
-    static inline const FormDesign design { "Counting", "Counting", FrameKind::Dialog, 0, 0, 100,
-        50, {} };
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // OnActivate runs when the focus comes to it, what the main window and the settings dialog reload
 // then, and which window becomes active when one goes.
 
+#include "CountingForm.h"
 #include "NeutralProgram.h"
 
 #include <Unit1.h>
@@ -10,22 +11,6 @@
 #include <Exception.h>
 
 namespace {
-
-// A window that counts its activations.
-class TCountingForm : public TForm
-{
-public:
-    explicit TCountingForm(TForm *owner)
-        : TForm(design, owner)
-    {
-        OnActivate = [this](TObject *) { ++activations; };
-    }
-    int activations = 0;
-
-private:
-    static inline const FormDesign design { "Counting", "Counting", FrameKind::Dialog, 0, 0, 100,
-        50, {} };
-};
 
 // An application object with three counting windows, shown in this order: the user activated
 // the about dialog, then the main window, then the settings dialog.
