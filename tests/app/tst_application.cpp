@@ -3,11 +3,11 @@
 
 #include "ProgramFixture.h"
 
-#include <CountingForm.h>
 #include <Cp1250Text.h>
 #include <EventDelivery.h>
 #include <FailureTexts.h>
 #include <Program.h>
+#include <TestForms.h>
 
 #include <Exception.h>
 
@@ -19,17 +19,6 @@
 namespace {
 
 QStringList destroyedForms;
-
-// A window whose construction fails, as when its design cannot be read.
-class TBrokenForm : public TForm
-{
-public:
-    explicit TBrokenForm(TForm *owner)
-        : TForm(FormDesign { "Broken", "Broken", FrameKind::Dialog, 0, 0, 10, 10, {} }, owner)
-    {
-        throw EInOutError("File not found", 2);
-    }
-};
 
 } // namespace
 

@@ -2,8 +2,8 @@
 // OnActivate runs when the focus comes to it, what the main window and the settings dialog reload
 // then, and which window becomes active when one goes.
 
-#include "CountingForm.h"
 #include "NeutralProgram.h"
+#include "TestForms.h"
 
 #include <Unit1.h>
 #include <Unit2.h>

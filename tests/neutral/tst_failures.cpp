@@ -4,6 +4,7 @@
 // start-up.
 
 #include "NeutralProgram.h"
+#include "TestForms.h"
 
 #include <HostErrors.h>
 
@@ -39,17 +40,6 @@ void MakeWritable(const char *name)
 struct Faults
 {
     ~Faults() { FaultInjection::Disarm(); }
-};
-
-// A window whose construction fails, as when its design cannot be read.
-class TBrokenForm : public TForm
-{
-public:
-    explicit TBrokenForm(TForm *owner)
-        : TForm(FormDesign { "Broken", "Broken", FrameKind::Dialog, 0, 0, 10, 10, {} }, owner)
-    {
-        throw EInOutError("File not found", 2);
-    }
 };
 
 } // namespace
