@@ -64,6 +64,14 @@ stop_x_session() {
     kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
 }
 
+# The end of a script that ran Windows programs: Wine's server and all it started, the X session,
+# the scratch folder.
+end_wine_session() {
+    wineserver -k 2>/dev/null
+    stop_x_session
+    rm -rf "$work"
+}
+
 # The size of window $1 as WIDTHxHEIGHT.
 size_of() {
     xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/.*Geometry: //p'

@@ -11,12 +11,7 @@ name=$(basename "$program")
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
 
-finish() {
-    wineserver -k 2>/dev/null
-    stop_x_session
-    rm -rf "$work"
-}
-trap finish EXIT
+trap end_wine_session EXIT
 start_x_server
 start_wine
 

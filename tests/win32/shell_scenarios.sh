@@ -17,12 +17,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
 . "$(dirname "$0")/../e2e/scenario_steps.sh"
 
-finish() {
-    wineserver -k 2>/dev/null
-    stop_x_session
-    rm -rf "$work"
-}
-trap finish EXIT
+trap end_wine_session EXIT
 start_x_session
 
 start_wine
