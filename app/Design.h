@@ -57,6 +57,9 @@ struct ControlDesign
     int tabOrder = -1; // within the parent; -1 for controls that take no focus
     FontDesign font = {};
     int maxLength = 0; // edits only; 0 for no limit
+    // What a screen reader calls the control, UTF-8; nullptr for its own text. An edit shows no
+    // caption, so each is named after the labels that tell the user what it holds.
+    const char *accessibleName = nullptr;
 };
 
 // A command of the menu bar; the "&" marks its access letter.

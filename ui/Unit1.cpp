@@ -16,7 +16,7 @@ using enum ControlKind;
 constexpr FontDesign LabelFont { 13 };
 
 constexpr ControlDesign Controls[] = {
-    // name, kind, parent, left, top, width, height, text, tab order, font, max length
+    // name, kind, parent, left, top, width, height, text, tab order, font, max length, spoken name
     { "GroupBox1", GroupBox, nullptr, 4, 0, 313, 113, "Servery:", 0 },
     { "Button2", PushButton, "GroupBox1", 8, 16, 145, 25, "Server 1", 0 },
     { "Button3", PushButton, "GroupBox1", 160, 16, 145, 25, "Server 2", 1 },
@@ -28,8 +28,8 @@ constexpr ControlDesign Controls[] = {
     { "Label3", Label, "GroupBox2", 8, 19, 61, 16, "IP adresa:", -1, LabelFont },
     { "Label4", Label, "GroupBox2", 151, 18, 27, 16, "Port:", -1, LabelFont },
     { "Button13", PushButton, "GroupBox2", 224, 14, 81, 25, "OK", 0 },
-    { "QuickIP", Edit, "GroupBox2", 72, 16, 73, 21, "127.0.0.1", 1, {}, 100 },
-    { "QuickPORT", Edit, "GroupBox2", 180, 16, 33, 21, "2593", 2, {}, 10 },
+    { "QuickIP", Edit, "GroupBox2", 72, 16, 73, 21, "127.0.0.1", 1, {}, 100, "IP adresa" },
+    { "QuickPORT", Edit, "GroupBox2", 180, 16, 33, 21, "2593", 2, {}, 10, "Port" },
 };
 
 constexpr MenuItemDesign MainMenu1[] = {
