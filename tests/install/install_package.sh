@@ -62,7 +62,8 @@ for page in tarvelin tarvelin-open; do
     done
 done
 mkdir "$work/locale"
-localedef -i cs_CZ -f UTF-8 "$work/locale/cs_CZ.UTF-8" 2>/dev/null
+localedef -i cs_CZ -f UTF-8 "$work/locale/cs_CZ.UTF-8" 2>/dev/null ||
+    fail "no Czech locale to run man in (Debian's locales package)"
 for lang in cs_CZ.UTF-8 C.UTF-8; do
     found=$(LOCPATH=$work/locale LANG=$lang LC_ALL= LANGUAGE= MANPATH=$man man -w tarvelin)
     expected=$man/man1/tarvelin.1.gz
