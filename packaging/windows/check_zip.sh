@@ -40,8 +40,10 @@ iconv -f UTF-8 -t UTF-8 "$readme" >/dev/null || fail "the read-me is not UTF-8"
 tr -d '\r' <"$readme" | sed 's/$/\r/' | cmp -s - "$readme" || fail "the read-me's lines do not all end in CR LF"
 grep -q login.cfg "$readme" && grep -q login.ini "$readme" || fail "the read-me does not name login.cfg and login.ini"
 # What a player trips over otherwise: the English error texts, the second report of the missing
-# file at the first start, and the encoding of a login.ini edited by hand.
-for words in '„File not found.“' 'ohlásí ještě jednou' 'ANSI (Windows-1250)'; do
+# file at the first start, the encoding of a login.ini edited by hand, and the file that keeps a
+# save whose old file is already gone.
+for words in '„File not found.“' '„File access denied.“' 'ohlásí ještě jednou' 'ANSI (Windows-1250)' \
+    login.ini.tarvelin-kept; do
     grep -qF "$words" "$readme" || fail "the read-me does not say \"$words\""
 done
 
