@@ -103,6 +103,39 @@ TEST_CASE("the front window is chosen by the user's order of activation")
     CHECK(windows.about->activations == 2);
 }
 
+// As the active window hides, a window manager activates a window of its own choosing, which the
+// program hears of while it rearranges: the user's front window still becomes active, and hears of
+// it once, also when it is the very window that the window manager activated.
+TEST_CASE("a window that closes hands the activation to the user's front window, whatever the "
+          "window manager activates meanwhile")
+{
+    const struct
+    {
+        const char *name;
+        TCountingForm *CountingWindows::*activatedOnHide; // nullptr: the window manager leaves it
+    } cases[] = {
+        { "no window", nullptr },
+        { "the front window itself", &CountingWindows::main },
+        { "a window further back", &CountingWindows::about },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            CountingWindows windows;
+            TestWindowSystem &system = windows.system;
+            if (c.activatedOnHide)
+                system.ActivatedOnHide = &WindowOf(windows.*c.activatedOnHide);
+
+            system.Close(WindowOf(windows.settings));
+            CHECK(!WindowOf(windows.settings).Visible());
+            CHECK(WindowOf(windows.main).Active());
+            CHECK(windows.application.FocusedWindow == windows.main);
+            CHECK(windows.main->activations == 2);
+            CHECK(windows.about->activations == 1);
+        }
+    }
+}
+
 TEST_CASE("the main window's first activation captions the buttons from login.ini")
 {
     Program program;
