@@ -40,8 +40,8 @@ std::u16string ClipboardText(HWND owner)
     if (!OpenClipboard(owner))
         return text;
     if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *chars = static_cast<const char16_t *>(GlobalLock(data))) {
-            text = chars;
+        if (const auto *chars = static_cast<const wchar_t *>(GlobalLock(data))) {
+            text = Utf16Of(chars);
             GlobalUnlock(data);
         }
     }
@@ -56,8 +56,7 @@ void Paste(HWND edit)
     const DWORD selection = DWORD(SendMessageW(edit, EM_GETSEL, 0, 0));
     if (line.empty() && LOWORD(selection) == HIWORD(selection))
         return;
-    const std::wstring wide(line.begin(), line.end());
-    SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(wide.c_str()));
+    SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(WideOf(line).c_str()));
 }
 
 // A single-line edit takes no control character from the keyboard; any other typed character
