@@ -10,6 +10,7 @@
 
 #include <EventDelivery.h>
 #include <Exception.h>
+#include <FailureTexts.h>
 #include <FaultInjection.h>
 #include <Program.h>
 #include <Unit1.h>
@@ -503,6 +504,30 @@ TEST_CASE("running out of memory in a write of login.cfg keeps the main window o
             program.Control("Form1", c.button).Click();
             CHECK(ReadBytes("login.cfg") == c.written);
             CHECK(program.system.QuitRequested());
+        }
+    }
+}
+
+TEST_CASE("the fatal report names the program file without its folder")
+{
+    const struct
+    {
+        const char *name;
+        std::u16string programFile;
+        std::u16string text;
+    } cases[] = {
+        { "Linux path", u"/opt/game/Tarvelin", u"Tarvelin" },
+        { "Windows path", u"C:\\Hry\\TARVELIN.EXE", u"TARVELIN.EXE" },
+        { "both separators", u"\\\\?\\C:\\Hry/bin\\switcher.v2.exe", u"switcher.v2.exe" },
+        { "no folder", u"Tarvelin.exe", u"Tarvelin.exe" },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            const auto failure = std::make_exception_ptr(EInOutError("File not found", 2));
+            CHECK(FatalReportText(failure, c.programFile, 0x1a2b0)
+                == u"Exception EInOutError in module " + c.text
+                    + u" at 0001A2B0.\nFile not found.");
         }
     }
 }
