@@ -87,6 +87,18 @@ void TApplication::CloseRequested()
         MainForm->Close();
 }
 
+int TApplication::SessionEnded()
+{
+    EndLoop();
+    return RunExitSequence();
+}
+
+int TApplication::RunExitSequence()
+{
+    DestroyForms();
+    return 0;
+}
+
 void TApplication::DestroyForms()
 {
     for (TForm *form : forms)

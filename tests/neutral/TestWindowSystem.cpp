@@ -335,8 +335,7 @@ void TestWindowSystem::SessionEnding()
 
 void TestWindowSystem::SessionEnded()
 {
-    application->SessionEnding();
-    application->DestroyForms();
+    SessionExitCode = application->SessionEnded();
 }
 
 void TestWindowSystem::Close(TestForm &form)

@@ -184,8 +184,10 @@ public:
     // handler returns.
     void SessionEnding();
     // The system logs off or shuts down as on Windows, where the process ends once the notice
-    // returns: the exit sequence runs at once, from within the notice. A test's process goes on.
+    // returns: the exit sequence runs at once, from within the notice. A test's process goes on,
+    // with the exit code that the process would have ended with in SessionExitCode.
     void SessionEnded();
+    std::optional<int> SessionExitCode;
     // The user asks the window to close (its close box).
     void Close(TestForm &form);
     // The user presses a dialog key in the active window: true when the window used it.

@@ -244,6 +244,8 @@ TEST_CASE("the session that ends while the error box is open ends the program")
             Program program;
             FailInSettings(program, [&] { (program.system.*c.end)(); });
             CHECK(program.application.Terminated);
+            CHECK(program.system.SessionExitCode
+                == (c.windowsAfterBox ? std::nullopt : std::optional(0)));
             CHECK(program.application.Forms().size() == (c.windowsAfterBox ? 3u : 0u));
             if (c.windowsAfterBox) {
                 CHECK(program.ActiveName() == "Form3");
