@@ -10,6 +10,8 @@
 
 #include <Exception.h>
 
+#include <filesystem>
+
 namespace {
 
 // An application object with three counting windows, shown in this order: the user activated
@@ -390,4 +392,23 @@ TEST_CASE("with both dialogs open the main window is still usable")
     program.system.TakeQuitRequest();
     CHECK(program.application.Terminated);
     CHECK(program.system.ErrorBoxes.empty());
+}
+
+// The exit sequence hides the windows one by one, the main window first, and a window manager
+// activates another as the active one goes: the windows are on their way out, and the settings
+// dialog behind does not reload for it.
+TEST_CASE("the exit sequence runs no window's activation")
+{
+    Program program;
+    WriteBytes("login.ini", SampleServerList());
+    program.Start();
+    program.OpenSettings();
+    program.system.Activate(program.Window("Form1"));
+    program.system.ActivatedOnHide = &program.Window("Form3");
+    std::filesystem::remove("login.ini"); // a reload would show the error box
+
+    CHECK(program.application.RunExitSequence() == 0);
+    CHECK(program.system.ErrorBoxes.empty());
+    CHECK(program.application.Forms().empty());
+    CHECK(program.Active() == nullptr);
 }
