@@ -26,12 +26,15 @@ std::string TCaptionControl::Caption() const
     return Peer().Text();
 }
 
-void TCaptionControl::SetCaption(const std::string &caption)
+void TCaptionControl::SetCaption(std::string_view caption)
 {
+    caption = caption.substr(0, ShownLength);
     // A caption that stays as it is costs nothing: every activation of the main window sets the
     // six names again, mostly unchanged.
-    if (Caption() != caption)
-        Peer().SetText(caption);
+    if (shown == caption)
+        return;
+    shown = caption;
+    Peer().SetText(*shown);
 }
 
 void TButton::Click()

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 // The sender of every event.
 class TObject
@@ -50,6 +52,11 @@ public:
     using TComponent::TComponent;
     void SetFocus();
 
+    // The most of a text that a control shows: a text of megabytes would only cost time to lay
+    // out on every change and paint. One byte is one character in Windows-1250, so a cut here
+    // never splits one.
+    static constexpr std::size_t ShownLength = 256;
+
     // The group box the control stands in; nullptr in the client area.
     TControl *Parent = nullptr;
 };
@@ -60,7 +67,12 @@ class TCaptionControl : public TControl
 public:
     using TControl::TControl;
     std::string Caption() const;
-    void SetCaption(const std::string &caption);
+    // Shows the first ShownLength characters of `caption`.
+    void SetCaption(std::string_view caption);
+
+private:
+    // What SetCaption showed last; none while the control shows its design's text.
+    std::optional<std::string> shown;
 };
 
 class TButton : public TCaptionControl
@@ -100,9 +112,6 @@ class TEdit : public TControl
 public:
     // `maxLength` 0 is no limit.
     TEdit(std::string name, int maxLength);
-
-    // One byte is one character in Windows-1250, so a cut here never splits one.
-    static constexpr std::size_t ShownLength = 256;
 
     std::string Text() const;
     // Sets the text as the program's own, cut to the field's limit: Modified becomes false.

@@ -61,3 +61,10 @@ std::u16string FatalFailureText(std::u16string_view typeName, std::u16string_vie
         + std::u16string(moduleName.substr(0, 63)) + u" at " + Ascii(hexadecimal) + u".\n"
         + std::u16string(message) + (period ? u"." : u"");
 }
+
+std::u16string FatalReportText(
+    std::exception_ptr failure, std::u16string_view programFile, std::uint32_t address)
+{
+    const std::u16string_view moduleName = programFile.substr(programFile.find_last_of(u"/\\") + 1);
+    return FatalFailureText(FailureTypeName(failure), moduleName, address, FailureMessage(failure));
+}

@@ -19,3 +19,8 @@ std::u16string FailureTypeName(std::exception_ptr failure);
 // period only where the message is not empty and ends in none.
 std::u16string FatalFailureText(std::u16string_view typeName, std::u16string_view moduleName,
     std::uint32_t address, std::u16string_view message);
+
+// The fatal report's text for a failure raised at `address` in the program file whose full path
+// is `programFile`.
+std::u16string FatalReportText(
+    std::exception_ptr failure, std::u16string_view programFile, std::uint32_t address);

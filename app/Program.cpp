@@ -9,8 +9,7 @@ int RunProgram(WindowSystem &system, const std::function<void(TApplication &)> &
         TApplication application(system, system.ProgramFile());
         createForms(application);
         application.RunMessageLoop();
-        application.DestroyForms();
-        return 0;
+        return application.RunExitSequence();
     } catch (...) {
         // The windows made so far were destroyed on the way out, never shown.
         system.ShowFatalReport(std::current_exception());

@@ -87,10 +87,26 @@ void TApplication::CloseRequested()
         MainForm->Close();
 }
 
+int TApplication::SessionEnded()
+{
+    EndLoop();
+    return RunExitSequence();
+}
+
+int TApplication::RunExitSequence()
+{
+    DestroyForms();
+    return 0;
+}
+
 void TApplication::DestroyForms()
 {
-    for (TForm *form : forms)
-        form->Peer().Hide();
+    // As the active window hides, the window system activates another: no choice of the user's,
+    // and no window is to reload on its way out.
+    Rearrange([this] {
+        for (TForm *form : forms)
+            form->Peer().Hide();
+    });
     FocusedWindow = nullptr;
     frontToBack.clear();
     while (!forms.empty()) {

@@ -63,8 +63,11 @@ public:
     // Ends the loop as soon as the running handler returns, also from inside an error box: the
     // quit request was taken from the queue, or the system logs off or shuts down.
     void EndLoop();
+    // The exit sequence, after the loop or at the end of the session: hides every window, then
+    // destroys them, the last made first. Returns the exit code of every normal end, 0.
+    int RunExitSequence();
     // Hides every window, then destroys them, the last made first.
-    void DestroyForms() override;
+    void DestroyForms();
 
     const std::vector<TForm *> &Forms() const { return forms; }
     WindowSystem &System() const { return system; }
@@ -88,6 +91,7 @@ public:
 private:
     void QuitRequestTaken() override { EndLoop(); }
     void SessionEnding() override { EndLoop(); }
+    int SessionEnded() override;
     void CloseRequested() override;
     void CameBack() override { ActivateFrontWindow(); }
     void Adopt(TForm *form);

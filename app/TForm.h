@@ -18,7 +18,10 @@
 class TForm : public TObject, private FormEvents
 {
 public:
+    // The window keeps the design for its whole run, and its peer keeps it too: a design made for
+    // the call would be gone before the controls are made from it.
     TForm(const FormDesign &design, TForm *owner);
+    TForm(const FormDesign &&design, TForm *owner) = delete;
     ~TForm() override;
 
     const std::string Name;

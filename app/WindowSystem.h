@@ -86,8 +86,10 @@ public:
     // Runs `change` (the program minimising) as a move of the program's own: the activations that
     // the window system hands out meanwhile are ignored.
     virtual void Rearrange(const std::function<void()> &change) = 0;
-    // Hides every window, then destroys them: the exit sequence, when the process ends at once.
-    virtual void DestroyForms() = 0;
+    // The system logs off or shuts down and ends the process as soon as this notice returns
+    // (Windows): the loop ends and the exit sequence runs now, from within the notice. Returns the
+    // exit code to end the process with.
+    virtual int SessionEnded() = 0;
 
 protected:
     ~ApplicationEvents() = default;

@@ -5,8 +5,6 @@
 
 #include <ClientLogin.h>
 
-#include <string_view>
-
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -41,14 +39,6 @@ constexpr MenuItemDesign MainMenu1[] = {
 constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 181, 140, 322, 169, Controls,
     nullptr, MainMenu1 };
 
-// A button shows what fits on it; a name of megabytes would only cost time to lay out. The entry
-// itself keeps the whole name and writes it.
-std::string Caption(const std::string &name)
-{
-    constexpr std::size_t Shown = 256;
-    return std::string(std::string_view(name).substr(0, Shown));
-}
-
 } // namespace
 
 TForm1::TForm1(TForm *owner)
@@ -79,8 +69,9 @@ TForm1::TForm1(TForm *owner)
 void TForm1::FormActivate(TObject *)
 {
     LoadServerTable(Table);
+    // A button shows the start of a long name; the entry keeps the whole name and writes it.
     for (int entry = 1; entry <= ServerTable::EntryCount; ++entry)
-        ServerButtons[entry - 1]->SetCaption(Caption(Table.Entry(entry).name));
+        ServerButtons[entry - 1]->SetCaption(Table.Entry(entry).name);
 }
 
 void TForm1::WriteEntry(int entry)

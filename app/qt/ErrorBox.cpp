@@ -4,7 +4,6 @@
 #include <ThrowSite.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -158,10 +157,10 @@ void ShowErrorBox(const QString &text, const QString &title, QWidget *over)
 
 void ShowFatalReport(std::exception_ptr failure)
 {
-    const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     MessageBox box(QStringLiteral("Application Error"),
-        QString::fromStdU16String(FatalFailureText(FailureTypeName(failure),
-            module.toStdU16String(), ModuleOffset(LastThrowSite()), FailureMessage(failure))),
+        QString::fromStdU16String(
+            FatalReportText(failure, QCoreApplication::applicationFilePath().toStdU16String(),
+                ModuleOffset(LastThrowSite()))),
         nullptr);
     box.setObjectName(QStringLiteral("FatalErrorBox"));
     box.exec();

@@ -1,23 +1,11 @@
 #include "ErrorBox.h"
 #include "TitledMessageBox.h"
+#include "WideText.h"
 
 #include <FailureTexts.h>
 #include <ThrowSite.h>
 
 namespace {
-
-std::wstring Wide(const std::u16string &text)
-{
-    return std::wstring(text.begin(), text.end());
-}
-
-std::wstring ModuleName()
-{
-    wchar_t path[MAX_PATH] {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring_view full(path);
-    return std::wstring(full.substr(full.find_last_of(L"\\/") + 1));
-}
 
 // Where the failure was raised, as an offset into the program file.
 unsigned ModuleOffset(const void *where)
@@ -40,11 +28,9 @@ void ShowErrorBox(HWND owner, const std::wstring &text, const std::wstring &titl
     TitledMessageBox(owner, text, title, MB_ICONSTOP | MB_OK);
 }
 
-void ShowFatalReport(std::exception_ptr failure)
+void ShowFatalReport(std::exception_ptr failure, std::wstring_view programFile)
 {
-    const std::wstring module = ModuleName();
-    const std::wstring text = Wide(
-        FatalFailureText(FailureTypeName(failure), std::u16string(module.begin(), module.end()),
-            ModuleOffset(LastThrowSite()), FailureMessage(failure)));
+    const std::wstring text
+        = WideOf(FatalReportText(failure, Utf16Of(programFile), ModuleOffset(LastThrowSite())));
     TitledMessageBox(nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
 }

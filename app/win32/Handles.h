@@ -5,8 +5,9 @@
 #include <memory>
 #include <type_traits>
 
-// Owners of the system's handles that the layer makes: each frees its handle once, when it goes,
-// the way the handle was obtained. A handle that the system frees itself is let go of with
+// Owners of the system's handles that the layer makes, and of what it holds of the system's: each
+// frees its handle once, when it goes, the way the handle was obtained, also when a failure
+// passes by. A handle that the system frees itself is let go of with
 // release(): a menu bar goes with its window, and a window destroyed by the system (its owner
 // going) must not be destroyed again.
 
@@ -33,3 +34,49 @@ inline void ReleaseScreenDC(HDC dc)
     ReleaseDC(nullptr, dc);
 }
 using UniqueScreenDC = Owned<HDC, ReleaseScreenDC>;
+
+// The clipboard, opened for the window given and closed again when the owner goes: while it is
+// open, no other program can use it.
+class OpenedClipboard
+{
+public:
+    explicit OpenedClipboard(HWND owner)
+        : open(OpenClipboard(owner))
+    { }
+    ~OpenedClipboard()
+    {
+        if (open)
+            CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard &) = delete;
+    OpenedClipboard &operator=(const OpenedClipboard &) = delete;
+
+    explicit operator bool() const { return open; }
+
+private:
+    const bool open;
+};
+
+// The memory of a global memory object, locked while the owner lives and unlocked once.
+class LockedMemory
+{
+public:
+    explicit LockedMemory(HGLOBAL memory)
+        : memory(memory)
+        , data(GlobalLock(memory))
+    { }
+    ~LockedMemory()
+    {
+        if (data)
+            GlobalUnlock(memory);
+    }
+    LockedMemory(const LockedMemory &) = delete;
+    LockedMemory &operator=(const LockedMemory &) = delete;
+
+    // nullptr when it could not be locked.
+    void *Data() const { return data; }
+
+private:
+    const HGLOBAL memory;
+    void *const data;
+};

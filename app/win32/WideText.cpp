@@ -4,7 +4,17 @@
 
 std::string BytesOf(std::wstring_view text)
 {
-    return EncodeCp1250(std::u16string(text.begin(), text.end()));
+    return EncodeCp1250(Utf16Of(text));
+}
+
+std::wstring WideOf(std::u16string_view text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::u16string Utf16Of(std::wstring_view text)
+{
+    return std::u16string(text.begin(), text.end());
 }
 
 namespace {

@@ -10,6 +10,10 @@
 // ANSI code page.
 
 std::string BytesOf(std::wstring_view text);
+// The class library's UTF-16 text (char16_t) as the W functions take it (wchar_t), and back: on
+// Windows both are UTF-16, and only the type changes.
+std::wstring WideOf(std::u16string_view text);
+std::u16string Utf16Of(std::wstring_view text);
 // The text of an edit field. A Win32 edit ends its text at a NUL and a single-line one at a line
 // break, so the 32 control characters below the space show as their pictures, U+2400 to U+241F
 // (NUL as U+2400), and read back as the same bytes: a field keeps every byte it was given, and an

@@ -101,12 +101,10 @@ LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_QUERYENDSESSION:
         return TRUE;
     case WM_ENDSESSION:
-        // The system ends the process once this notice returns: the exit sequence runs now.
-        if (wParam) {
-            application.SessionEnding();
-            application.DestroyForms();
-            ExitProcess(0);
-        }
+        // The system ends the process once this notice returns: it ends here, after the exit
+        // sequence.
+        if (wParam)
+            ExitProcess(UINT(application.SessionEnded()));
         return 0;
     case WM_NCDESTROY:
         // Its last message, also when its making fails: the system frees it.

@@ -34,19 +34,19 @@ NativeClass ClassOf(ControlKind kind)
     return {};
 }
 
+// Empty when the clipboard holds no text or another program has it open. A copy that runs out of
+// memory leaves the clipboard closed.
 std::u16string ClipboardText(HWND owner)
 {
-    std::u16string text;
-    if (!OpenClipboard(owner))
-        return text;
-    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *chars = static_cast<const char16_t *>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
+    const OpenedClipboard clipboard(owner);
+    if (!clipboard)
+        return {};
+    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+    if (!data)
+        return {};
+    const LockedMemory locked(data);
+    const auto *chars = static_cast<const wchar_t *>(locked.Data());
+    return chars ? Utf16Of(chars) : std::u16string();
 }
 
 // What the user pastes goes in by the fields' rule for typed text.
@@ -56,8 +56,7 @@ void Paste(HWND edit)
     const DWORD selection = DWORD(SendMessageW(edit, EM_GETSEL, 0, 0));
     if (line.empty() && LOWORD(selection) == HIWORD(selection))
         return;
-    const std::wstring wide(line.begin(), line.end());
-    SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(wide.c_str()));
+    SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(WideOf(line).c_str()));
 }
 
 // A single-line edit takes no control character from the keyboard; any other typed character

@@ -19,17 +19,28 @@ std::unique_ptr<FormPeer> Win32WindowSystem::MakeFormPeer(
     return std::make_unique<Win32Form>(form, design, *application, owner == nullptr);
 }
 
-std::string Win32WindowSystem::ProgramFile() const
+namespace {
+
+// The full path of the running program file, which may be longer than MAX_PATH: the buffer grows
+// until the path fits.
+std::wstring ProgramPath()
 {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
         if (length < path.size()) {
             path.resize(length);
-            return BytesOf(path);
+            return path;
         }
         path.resize(path.size() * 2);
     }
+}
+
+} // namespace
+
+std::string Win32WindowSystem::ProgramFile() const
+{
+    return BytesOf(ProgramPath());
 }
 
 std::string Win32WindowSystem::LowerCase(std::string_view text) const
@@ -43,11 +54,10 @@ std::string Win32WindowSystem::LowerCase(std::string_view text) const
 void Win32WindowSystem::ShowErrorBox(
     const std::u16string &text, const std::string &title, FormPeer *)
 {
-    ::ShowErrorBox(application ? application->Window() : nullptr,
-        std::wstring(text.begin(), text.end()), WideOf(title));
+    ::ShowErrorBox(application ? application->Window() : nullptr, WideOf(text), WideOf(title));
 }
 
 void Win32WindowSystem::ShowFatalReport(std::exception_ptr failure)
 {
-    ::ShowFatalReport(failure);
+    ::ShowFatalReport(failure, ProgramPath());
 }

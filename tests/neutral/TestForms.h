@@ -26,8 +26,12 @@ class TBrokenForm : public TForm
 {
 public:
     explicit TBrokenForm(TForm *owner)
-        : TForm(FormDesign { "Broken", "Broken", FrameKind::Dialog, 0, 0, 10, 10, {} }, owner)
+        : TForm(design, owner)
     {
         throw EInOutError("File not found", 2);
     }
+
+private:
+    static inline const FormDesign design { "Broken", "Broken", FrameKind::Dialog, 0, 0, 10, 10,
+        {} };
 };

@@ -189,6 +189,8 @@ TestForm::~TestForm()
     std::erase(system.forms, this);
     if (system.active == this)
         system.active = nullptr;
+    if (system.ActivatedOnHide == this)
+        system.ActivatedOnHide = nullptr;
 }
 
 TestControl &TestForm::Control(std::string_view name) const
@@ -236,15 +238,17 @@ void TestForm::Show()
         events.Showing();
         visible = true;
     }
-    if (enabled)
-        system.MakeActive(*this);
+    system.MakeActive(*this);
 }
 
 void TestForm::Hide()
 {
     visible = false;
-    if (system.active == this)
-        system.active = nullptr;
+    if (system.active != this)
+        return;
+    system.active = nullptr;
+    if (system.ActivatedOnHide)
+        system.ActivateOnItsOwn(*system.ActivatedOnHide);
 }
 
 bool TestForm::Active() const
@@ -289,6 +293,8 @@ void TestWindowSystem::ShowErrorBox(
     }
     active = nullptr;
     ErrorBoxes.push_back(std::move(box));
+    if (const std::function<void()> meanwhile = std::exchange(WhileErrorBoxOpen, {}))
+        meanwhile();
 }
 
 void TestWindowSystem::ShowFatalReport(std::exception_ptr failure)
@@ -320,6 +326,16 @@ void TestWindowSystem::SwitchToOtherProgram()
 void TestWindowSystem::ComeBackFromTaskbar()
 {
     application->CameBack();
+}
+
+void TestWindowSystem::SessionEnding()
+{
+    application->SessionEnding();
+}
+
+void TestWindowSystem::SessionEnded()
+{
+    SessionExitCode = application->SessionEnded();
 }
 
 void TestWindowSystem::Close(TestForm &form)

@@ -7,23 +7,28 @@
 // as the user or as the window manager.
 //
 // Where the program's rules depend on what real window systems do, it does the same:
-// - Show makes a window visible and active and every other window inactive. A window hears of
-//   its activation only when it was not active before.
+// - Show makes a window visible and active and every other window inactive, a disabled window
+//   too, as SetActiveWindow and a window manager's activation request do. A window hears of its
+//   activation only when it was not active before.
 // - A window shown for the first time has the focus on the first control of its tab chain, or
 //   on itself when the chain is empty.
-// - Hiding the active window leaves no window active: the program chooses the next one.
-// - A disabled window takes no activation, no key and no click.
+// - Hiding the active window leaves no window active, unless the test names a window that the
+//   window manager activates on its own then (ActivatedOnHide); the program chooses the next one.
+// - A disabled window takes no key and no click, and neither the user nor the window manager
+//   activates it.
 // - SetFocus on an edit selects its whole text, as Tab does; a click into an edit places the
 //   caret. What the user enters goes through SingleLineInput, stops at the field's limit and
 //   replaces the selection; the edit reports each change as Edited, with replacedWhole when it
 //   replaced or deleted all of the text, and an undo as replacing nothing.
-// - The error box notes what it showed, takes the activation from the program's windows and
-//   returns as if OK had been pressed; the activation then stays with no window until the program
-//   gives it back.
+// - The error box notes what it showed and takes the activation from the program's windows. While
+//   it is open, what the test set as WhileErrorBoxOpen runs (the user or the system acting during
+//   the box's own message loop); then the box returns as if OK had been pressed, and the
+//   activation stays with no window until the program gives it back.
 
 #include <WindowSystem.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +149,12 @@ public:
     // The message of each failure that the fatal report showed.
     std::vector<std::u16string> FatalReports;
 
+    // Runs while the next error box is open, once: what happens during the box's message loop.
+    std::function<void()> WhileErrorBoxOpen;
+    // The window that the window manager activates on its own (as ActivateOnItsOwn) when the
+    // active window hides; none when nullptr.
+    TestForm *ActivatedOnHide = nullptr;
+
     TestWindowSystem() = default;
     TestWindowSystem(const TestWindowSystem &) = delete;
     TestWindowSystem &operator=(const TestWindowSystem &) = delete;
@@ -169,6 +180,14 @@ public:
     void SwitchToOtherProgram();
     // The user brings the program back from the taskbar.
     void ComeBackFromTaskbar();
+    // The system logs off or shuts down as on Linux: the message loop ends once the running
+    // handler returns.
+    void SessionEnding();
+    // The system logs off or shuts down as on Windows, where the process ends once the notice
+    // returns: the exit sequence runs at once, from within the notice. A test's process goes on,
+    // with the exit code that the process would have ended with in SessionExitCode.
+    void SessionEnded();
+    std::optional<int> SessionExitCode;
     // The user asks the window to close (its close box).
     void Close(TestForm &form);
     // The user presses a dialog key in the active window: true when the window used it.

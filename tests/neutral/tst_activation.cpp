@@ -10,6 +10,8 @@
 
 #include <Exception.h>
 
+#include <filesystem>
+
 namespace {
 
 // An application object with three counting windows, shown in this order: the user activated
@@ -101,6 +103,39 @@ TEST_CASE("the front window is chosen by the user's order of activation")
     application.UserActed();
     CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
     CHECK(windows.about->activations == 2);
+}
+
+// As the active window hides, a window manager activates a window of its own choosing, which the
+// program hears of while it rearranges: the user's front window still becomes active, and hears of
+// it once, also when it is the very window that the window manager activated.
+TEST_CASE("a window that closes hands the activation to the user's front window, whatever the "
+          "window manager activates meanwhile")
+{
+    const struct
+    {
+        const char *name;
+        TCountingForm *CountingWindows::*activatedOnHide; // nullptr: the window manager leaves it
+    } cases[] = {
+        { "no window", nullptr },
+        { "the front window itself", &CountingWindows::main },
+        { "a window further back", &CountingWindows::about },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            CountingWindows windows;
+            TestWindowSystem &system = windows.system;
+            if (c.activatedOnHide)
+                system.ActivatedOnHide = &WindowOf(windows.*c.activatedOnHide);
+
+            system.Close(WindowOf(windows.settings));
+            CHECK(!WindowOf(windows.settings).Visible());
+            CHECK(WindowOf(windows.main).Active());
+            CHECK(windows.application.FocusedWindow == windows.main);
+            CHECK(windows.main->activations == 2);
+            CHECK(windows.about->activations == 1);
+        }
+    }
 }
 
 TEST_CASE("the main window's first activation captions the buttons from login.ini")
@@ -357,4 +392,23 @@ TEST_CASE("with both dialogs open the main window is still usable")
     program.system.TakeQuitRequest();
     CHECK(program.application.Terminated);
     CHECK(program.system.ErrorBoxes.empty());
+}
+
+// The exit sequence hides the windows one by one, the main window first, and a window manager
+// activates another as the active one goes: the windows are on their way out, and the settings
+// dialog behind does not reload for it.
+TEST_CASE("the exit sequence runs no window's activation")
+{
+    Program program;
+    WriteBytes("login.ini", SampleServerList());
+    program.Start();
+    program.OpenSettings();
+    program.system.Activate(program.Window("Form1"));
+    program.system.ActivatedOnHide = &program.Window("Form3");
+    std::filesystem::remove("login.ini"); // a reload would show the error box
+
+    CHECK(program.application.RunExitSequence() == 0);
+    CHECK(program.system.ErrorBoxes.empty());
+    CHECK(program.application.Forms().empty());
+    CHECK(program.Active() == nullptr);
 }

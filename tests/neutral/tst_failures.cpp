@@ -10,13 +10,17 @@
 
 #include <EventDelivery.h>
 #include <Exception.h>
+#include <FailureTexts.h>
 #include <FaultInjection.h>
 #include <Program.h>
 #include <Unit1.h>
 #include <Unit3.h>
 
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <stdexcept>
+#include <utility>
 
 using FaultInjection::Step;
 
@@ -159,6 +163,102 @@ TEST_CASE("while the error box is open every visible window is disabled; after i
     CHECK(program.Caption(1) == "Alpha");
     CHECK(ReadBytes("login.cfg") == "");
     CHECK(!program.system.QuitRequested());
+}
+
+namespace {
+
+// Opens the settings dialog with no login.ini: its first load fails, and the error box opens over
+// it, with the main window behind it; `meanwhile` runs while the box is open.
+void FailInSettings(Program &program, std::function<void()> meanwhile)
+{
+    program.Start();
+    program.system.ErrorBoxes.clear(); // the main window's own load
+    program.system.WhileErrorBoxOpen = std::move(meanwhile);
+    program.Control("Form1", "Nastaven1").Click();
+    REQUIRE(program.BoxTexts() == Names { "File not found." });
+}
+
+} // namespace
+
+// The box's message loop still delivers what the system sends, but none of it may take the
+// activation from the box: a disabled window, given the activation, would come in front of it.
+TEST_CASE("while the error box is open no window of the program takes the activation or input")
+{
+    const struct
+    {
+        const char *name;
+        void (*act)(Program &program);
+    } cases[] = {
+        { "a click into the main window",
+            [](Program &program) { program.system.Activate(program.Window("Form1")); } },
+        { "a click on a server button",
+            [](Program &program) { program.Control("Form1", "Button2").Click(); } },
+        { "Enter", [](Program &program) { CHECK(!program.system.PressKey(DialogKey::Enter)); } },
+        { "the settings dialog's close box",
+            [](Program &program) { program.system.Close(program.Window("Form3")); } },
+        { "the window manager activating the main window",
+            [](Program &program) {
+                CHECK(!program.system.ActivateOnItsOwn(program.Window("Form1")));
+            } },
+        { "the program coming back from the taskbar",
+            [](Program &program) { program.system.ComeBackFromTaskbar(); } },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            Program program;
+            FailInSettings(program, [&] {
+                c.act(program);
+                CHECK(program.Active() == nullptr);
+                CHECK(program.application.FocusedWindow == Form3);
+                CHECK(!program.Window("Form1").Enabled());
+                CHECK(!program.Window("Form3").Enabled());
+                CHECK(program.Window("Form3").Visible());
+            });
+            CHECK(program.ActiveName() == "Form3");
+            CHECK(program.FocusedName() == "Edit1");
+            CHECK(program.Window("Form1").Enabled());
+            CHECK(program.Window("Form3").Enabled());
+            CHECK(program.FieldTexts() == InitialFieldTexts());
+            CHECK(program.system.ErrorBoxes.size() == 1);
+            CHECK(!program.system.QuitRequested());
+            CHECK(ReadBytes("login.cfg") == "<missing>");
+        }
+    }
+}
+
+TEST_CASE("the session that ends while the error box is open ends the program")
+{
+    const struct
+    {
+        const char *name;
+        void (TestWindowSystem::*end)();
+        bool windowsAfterBox; // false: destroyed from within the notice, as on Windows
+    } cases[] = {
+        { "once the loop ends, as on Linux", &TestWindowSystem::SessionEnding, true },
+        { "at once, as on Windows", &TestWindowSystem::SessionEnded, false },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            Program program;
+            FailInSettings(program, [&] { (program.system.*c.end)(); });
+            CHECK(program.application.Terminated);
+            CHECK(program.system.SessionExitCode
+                == (c.windowsAfterBox ? std::nullopt : std::optional(0)));
+            CHECK(program.application.Forms().size() == (c.windowsAfterBox ? 3u : 0u));
+            if (c.windowsAfterBox) {
+                CHECK(program.ActiveName() == "Form3");
+                CHECK(program.Window("Form1").Enabled());
+                CHECK(program.Window("Form3").Enabled());
+            } else {
+                CHECK(program.Active() == nullptr);
+                CHECK(program.application.MainForm == nullptr);
+                CHECK_THROWS_AS(program.Window("Form1"), std::out_of_range);
+            }
+            CHECK(program.system.ErrorBoxes.size() == 1);
+        }
+    }
 }
 
 TEST_CASE("a refused write of login.cfg keeps the main window open and the file as it was")
@@ -406,6 +506,30 @@ TEST_CASE("running out of memory in a write of login.cfg keeps the main window o
             program.Control("Form1", c.button).Click();
             CHECK(ReadBytes("login.cfg") == c.written);
             CHECK(program.system.QuitRequested());
+        }
+    }
+}
+
+TEST_CASE("the fatal report names the program file without its folder")
+{
+    const struct
+    {
+        const char *name;
+        std::u16string programFile;
+        std::u16string text;
+    } cases[] = {
+        { "Linux path", u"/opt/game/Tarvelin", u"Tarvelin" },
+        { "Windows path", u"C:\\Hry\\TARVELIN.EXE", u"TARVELIN.EXE" },
+        { "both separators", u"\\\\?\\C:\\Hry/bin\\switcher.v2.exe", u"switcher.v2.exe" },
+        { "no folder", u"Tarvelin.exe", u"Tarvelin.exe" },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            const auto failure = std::make_exception_ptr(EInOutError("File not found", 2));
+            CHECK(FatalReportText(failure, c.programFile, 0x1a2b0)
+                == u"Exception EInOutError in module " + c.text
+                    + u" at 0001A2B0.\nFile not found.");
         }
     }
 }

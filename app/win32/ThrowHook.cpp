@@ -5,23 +5,12 @@
 // The program is linked with --wrap=__cxa_throw: every raise passes through here on its way to
 // the C++ run-time, which notes where it came from.
 
-namespace {
-
-const void *lastThrowSite = nullptr;
-
-} // namespace
-
-const void *LastThrowSite()
-{
-    return lastThrowSite;
-}
-
 extern "C" [[noreturn]] void __real___cxa_throw(
     void *failure, std::type_info *type, void (*destroy)(void *));
 
 extern "C" [[noreturn]] void __wrap___cxa_throw(
     void *failure, std::type_info *type, void (*destroy)(void *))
 {
-    lastThrowSite = __builtin_return_address(0);
+    NoteThrowSite(__builtin_return_address(0));
     __real___cxa_throw(failure, type, destroy);
 }
