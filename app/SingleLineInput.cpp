@@ -35,27 +35,30 @@ std::u16string SingleLineInput(std::u16string_view typed)
 FieldText UserChange(
     std::u16string_view before, std::u16string_view after, std::size_t caret, std::size_t maxLength)
 {
-    // The least change that turns `before` into `after` keeps `common` characters of it, the first
-    // `from` and the rest at its end, and puts the `changed` characters between them. Where it
-    // could stand in several places (a letter typed beside the same letter), it stands where the
-    // caret ends it, as typing and pasting leave it.
+    // The change put after[from, to) in place of what lay between the first `from` characters of
+    // `before` and its last after.size() - to. Typing and pasting leave the caret where what they
+    // put in ends, and a text set whole leaves it at the end of the text: so the change ends at
+    // the caret wherever what follows it is the end of `before`, and is otherwise the least change
+    // that turns `before` into `after`.
     const std::size_t prefix = CommonPrefix(before, after);
-    const std::size_t suffix = CommonSuffix(before, after);
-    const std::size_t common = std::min(prefix + suffix, std::min(before.size(), after.size()));
-    const std::size_t changed = after.size() - common;
-    std::size_t from = std::min(prefix, common);
-    if (caret >= changed && caret <= after.size() && caret - changed <= prefix
-        && after.size() - caret <= suffix)
-        from = caret - changed;
+    const std::size_t suffix
+        = std::min(CommonSuffix(before, after), std::min(before.size(), after.size()));
+    std::size_t to
+        = after.size() - std::min(suffix, before.size() - std::min(prefix, before.size()));
+    if (caret <= after.size() && after.size() - caret <= suffix)
+        to = caret;
+    const std::size_t kept = after.size() - to;
+    const std::size_t from = std::min({ prefix, to, before.size() - kept });
 
-    std::u16string entered = SingleLineInput(after.substr(from, changed));
+    std::u16string entered = SingleLineInput(after.substr(from, to - from));
     // Where nothing of what came in may go in, nothing changes, as with a key that types nothing.
-    if (entered.empty() && changed > 0)
+    if (entered.empty() && to > from)
         return { std::u16string(before), from };
-    entered.resize(std::min(entered.size(), maxLength - std::min(maxLength, common)));
+    const std::size_t held = from + kept;
+    entered.resize(std::min(entered.size(), maxLength - std::min(maxLength, held)));
     FieldText result;
-    result.text.reserve(common + entered.size());
-    result.text.append(after.substr(0, from)).append(entered).append(after.substr(from + changed));
+    result.text.reserve(held + entered.size());
+    result.text.append(after.substr(0, from)).append(entered).append(after.substr(to));
     result.caret = from + entered.size();
     return result;
 }

@@ -22,8 +22,8 @@ struct FieldText
 // (typing, any paste, a drop, an input method, an assistive tool, another program), with the
 // caret left at `caret`: what the change put in goes in by SingleLineInput, and no further than
 // `maxLength` characters in all; what the field held before stays as it was, whatever it holds.
-// A change of which nothing may go in leaves the field as it was.
-// The change is the least one that turns `before` into `after`; the caret stands after what went
-// in.
+// A change of which nothing may go in leaves the field as it was. The change ends at the caret,
+// where typing, pasting and a text set whole leave it, unless what follows the caret is not the
+// end of `before`. The caret is left after what went in.
 FieldText UserChange(std::u16string_view before, std::u16string_view after, std::size_t caret,
     std::size_t maxLength);

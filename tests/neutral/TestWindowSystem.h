@@ -57,9 +57,8 @@ public:
     bool HasFocus() const;
     // The part of an edit's text that is selected.
     std::string SelectedText() const;
-    // What the edit shows, with characters that Windows-1250 lacks, and where its caret stands.
+    // What the edit shows, characters that Windows-1250 lacks included.
     const std::u16string &Shown() const { return text; }
-    std::size_t Caret() const { return caret; }
 
     // The user clicks the button or menu command: its window becomes active, a button takes the
     // focus, and the click is reported.
