@@ -31,7 +31,8 @@ def start_x_server(work):
     xvfb = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
          "-noreset"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "xvfb.log"), "w"))
+        pass_fds=(write,), stdout=subprocess.DEVNULL,
+        stderr=open(os.path.join(work, "xvfb.log"), "w"))
     os.close(write)
     with os.fdopen(read) as display:
         number = display.readline().strip()
