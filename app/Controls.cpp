@@ -50,7 +50,7 @@ TEdit::TEdit(std::string name, int maxLength)
 void TEdit::Attach(std::unique_ptr<ControlPeer> madePeer)
 {
     TControl::Attach(std::move(madePeer));
-    SetText(Peer().Text());
+    Hold(Peer().Text());
 }
 
 std::string TEdit::Text() const
@@ -69,9 +69,14 @@ void TEdit::SetText(std::string text)
         text.resize(maxLength);
     // The text is kept where it is: a fresh copy of megabytes costs a page fault for every few
     // kilobytes.
+    Hold(std::move(text));
+    Peer().SetText(set.substr(0, shownLength));
+}
+
+void TEdit::Hold(std::string text)
+{
     set = std::move(text);
     shownLength = std::min(set.size(), ShownLength);
-    Peer().SetText(set.substr(0, shownLength));
     shown = DecodeCp1250(std::string_view(set).substr(0, shownLength));
     untouched = true;
     restKept = true;

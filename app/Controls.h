@@ -119,6 +119,9 @@ public:
     bool Modified = false;
 
 private:
+    // Takes `text` as the program's own, which the peer shows up to ShownLength.
+    void Hold(std::string text);
+
     const std::size_t maxLength;
     std::string set; // the text as the program set it
     std::size_t shownLength = 0; // how much of `set` the peer was given; the rest follows it
