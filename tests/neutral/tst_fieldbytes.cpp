@@ -1,7 +1,7 @@
 // The bytes that the windows read and write, for both programs: the fields of the settings dialog
 // against the lines of login.ini, names of a megabyte shown cut but saved whole, fields left alone
-// saved byte for byte, typed texts saved as typed, and what each button writes into login.cfg.
-// Checked by the files on disk.
+// saved byte for byte, typed texts saved as typed, texts set from outside saved by the fields'
+// rules, and what each button writes into login.cfg. Checked by the files on disk.
 
 #include "NeutralProgram.h"
 
