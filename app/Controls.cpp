@@ -2,6 +2,8 @@
 
 #include "EventDelivery.h"
 
+#include <Cp1250.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -48,11 +50,17 @@ TEdit::TEdit(std::string name, int maxLength)
     , maxLength(maxLength > 0 ? std::size_t(maxLength) : std::string::npos)
 { }
 
+void TEdit::Attach(std::unique_ptr<ControlPeer> madePeer)
+{
+    TControl::Attach(std::move(madePeer));
+    Hold(Peer().Text());
+}
+
 std::string TEdit::Text() const
 {
     if (untouched)
         return set;
-    std::string text = Peer().Text();
+    std::string text = EncodeCp1250(shown);
     if (restKept)
         text.append(set, shownLength);
     return text;
@@ -64,28 +72,43 @@ void TEdit::SetText(std::string text)
         text.resize(maxLength);
     // The text is kept where it is: a fresh copy of megabytes costs a page fault for every few
     // kilobytes.
+    Hold(std::move(text));
+    Peer().SetText(set.substr(0, shownLength));
+}
+
+void TEdit::Hold(std::string text)
+{
     set = std::move(text);
     shownLength = std::min(set.size(), ShownLength);
-    lastShown = set.substr(0, shownLength);
-    Peer().SetText(lastShown);
+    shown = DecodeCp1250(std::string_view(set).substr(0, shownLength));
     untouched = true;
     restKept = true;
     replacedShown.clear();
     Modified = false;
 }
 
-void TEdit::Edited(bool replacedWhole)
+std::optional<FieldText> TEdit::Edited(std::u16string_view now, std::size_t caret, TextChange how)
 {
-    std::string shown = Peer().Text();
-    if (replacedWhole && restKept && shownLength < set.size()) {
-        restKept = false;
-        replacedShown = std::move(lastShown);
-    } else if (!restKept && shown == replacedShown) {
-        restKept = true; // the replacement was undone
-    }
-    lastShown = std::move(shown);
-    untouched = false;
-    Modified = true;
+    std::optional<FieldText> made;
+    Deliver([&] {
+        // An undo brings back what the field held, which the rule let in or the program set.
+        made = how == TextChange::Undo ? FieldText { std::u16string(now), caret }
+                                       : UserChange(shown, now, caret, maxLength);
+        if (made->text != shown) {
+            if (how == TextChange::EditOfWhole && restKept && shownLength < set.size()) {
+                restKept = false;
+                replacedShown = shown;
+            } else if (!restKept && made->text == replacedShown) {
+                restKept = true; // the replacement was undone
+            }
+            shown = made->text;
+            untouched = false;
+            Modified = true;
+        }
+        if (made->text == now)
+            made.reset();
+    });
+    return made;
 }
 
 std::string TMenuItem::Caption() const

@@ -39,7 +39,7 @@ public:
     const std::string Name;
 
     // Called once by the window that makes the component.
-    void Attach(std::unique_ptr<ControlPeer> peer);
+    virtual void Attach(std::unique_ptr<ControlPeer> peer);
     ControlPeer &Peer() const { return *peer; }
 
 private:
@@ -97,8 +97,9 @@ public:
     using TCaptionControl::TCaptionControl;
 };
 
-// A single-line edit field. What the user may put into it is SingleLineInput's rule; what it
-// shows and saves is decided here, for every window system alike.
+// A single-line edit field. What the user may put into it is SingleLineInput's rule, held here at
+// every change that the peer reports, whatever made it; what it shows and saves is decided here,
+// for every window system alike.
 //
 // A text the program sets comes back byte for byte while the user leaves it alone, whatever the
 // window system's edit can hold. A field may hold megabytes (a server name in login.ini has no
@@ -112,25 +113,31 @@ class TEdit : public TControl
 public:
     // `maxLength` 0 is no limit.
     TEdit(std::string name, int maxLength);
+    // The peer's text, the design's, is the first that the program set.
+    void Attach(std::unique_ptr<ControlPeer> peer) override;
 
     std::string Text() const;
     // Sets the text as the program's own, cut to the field's limit: Modified becomes false.
     void SetText(std::string text);
-    // The peer's report that the user changed the shown text; `replacedWhole` when the change
-    // replaced or deleted all of it.
-    void Edited(bool replacedWhole) override;
+    // The peer's report that the user changed the shown text; returns what the rule made of it
+    // when that differs.
+    std::optional<FieldText> Edited(
+        std::u16string_view shown, std::size_t caret, TextChange how) override;
 
     // True once the user has changed the text, false again when the program sets it.
     bool Modified = false;
 
 private:
+    // Takes `text` as the program's own, which the peer shows up to ShownLength.
+    void Hold(std::string text);
+
     const std::size_t maxLength;
     std::string set; // the text as the program set it
     std::size_t shownLength = 0; // how much of `set` the peer was given; the rest follows it
     bool untouched = false; // the field still shows `set` as the program set it
     bool restKept = true;
-    std::string lastShown; // the shown text before the user's latest change
-    std::string replacedShown; // the shown text whose replacement dropped the rest
+    std::u16string shown; // what the peer shows, as the rule left it
+    std::u16string replacedShown; // the shown text whose replacement dropped the rest
 };
 
 // A command of a window's menu bar.

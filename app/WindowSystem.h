@@ -20,10 +20,12 @@
 // show.
 
 #include "Design.h"
+#include "SingleLineInput.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,15 +36,31 @@ class TButton;
 // The keys that a dialog manager would handle.
 enum class DialogKey { Tab, ShiftTab, Enter, Escape, Left, Up, Right, Down };
 
+// How a change of an edit's text that the program did not make came about.
+enum class TextChange {
+    // Typed, pasted, dropped, composed or set from outside, with not all of the text selected.
+    Edit,
+    // The same with all of the text selected: the change replaced or deleted the whole of it.
+    EditOfWhole,
+    // The edit's undo or redo, which brings back a text that the edit showed before.
+    Undo,
+};
+
 // What a control or menu command on the screen reports.
 class ControlEvents
 {
 public:
     // The user pressed the button or chose the menu command.
     virtual void Clicked() { }
-    // The user changed an edit's text; `replacedWhole` when the change replaced or deleted all of
-    // the text the edit showed.
-    virtual void Edited(bool /*replacedWhole*/) { }
+    // An edit's text changed to `shown`, with the caret at `caret`, and the program did not change
+    // it: whatever made the change (a key, any paste, a drop, an input method, an assistive tool,
+    // another program), it is the user's. Returns what the edit is to show instead, when the
+    // fields' rule made something else of the change.
+    virtual std::optional<FieldText> Edited(
+        std::u16string_view /*shown*/, std::size_t /*caret*/, TextChange /*how*/)
+    {
+        return std::nullopt;
+    }
 
 protected:
     ~ControlEvents() = default;

@@ -71,17 +71,25 @@ public:
         field->setMaxLength(
             design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
         field->setText(QString::fromUtf8(design.text));
-        QObject::connect(field, &QLineEdit::textEdited, field,
-            [&edit, field] { edit.Edited(field->ReplacesWhole()); });
+        QObject::connect(
+            field, &QLineEdit::textChanged, field, [&edit, field](const QString &text) {
+                if (field->ProgramChange())
+                    return;
+                const std::optional<FieldText> made = edit.Edited(
+                    std::u16string_view(
+                        reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())),
+                    std::size_t(field->cursorPosition()), field->Change());
+                if (made)
+                    field->SetProgramText(
+                        QString::fromStdU16String(made->text), qsizetype(made->caret));
+            });
     }
     std::string Text() const override { return BytesOf(static_cast<QtEdit *>(widget)->text()); }
     // The caret goes to the start, as in a native edit. At the end, it would have Qt lay out the
     // whole text to find where the end shows, at the first paint and again after every change.
     void SetText(std::string text) override
     {
-        auto *field = static_cast<QtEdit *>(widget);
-        field->setText(TextOf(text));
-        field->setCursorPosition(0);
+        static_cast<QtEdit *>(widget)->SetProgramText(TextOf(text), 0);
     }
 };
 

@@ -35,12 +35,17 @@ std::wstring FieldTextOf(std::string_view cp1250)
 
 std::string BytesOfFieldText(std::wstring_view text)
 {
-    std::wstring plain(text);
-    for (wchar_t &c : plain) {
-        if (c >= ControlPictures && c < ControlPictures + L' ')
+    return EncodeCp1250(CharactersOfFieldText(text));
+}
+
+std::u16string CharactersOfFieldText(std::wstring_view text)
+{
+    std::u16string plain(text.begin(), text.end());
+    for (char16_t &c : plain) {
+        if (c >= ControlPictures && c < ControlPictures + u' ')
             c -= ControlPictures;
     }
-    return BytesOf(plain);
+    return plain;
 }
 
 std::wstring WideOfUtf8(std::string_view utf8)

@@ -5,8 +5,8 @@
 #include "Win32Fonts.h"
 
 #include <EventDelivery.h>
-#include <SingleLineInput.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -34,62 +34,38 @@ NativeClass ClassOf(ControlKind kind)
     return {};
 }
 
-// Empty when the clipboard holds no text or another program has it open. A copy that runs out of
-// memory leaves the clipboard closed.
-std::u16string ClipboardText(HWND owner)
-{
-    const OpenedClipboard clipboard(owner);
-    if (!clipboard)
-        return {};
-    const HANDLE data = GetClipboardData(CF_UNICODETEXT);
-    if (!data)
-        return {};
-    const LockedMemory locked(data);
-    const auto *chars = static_cast<const wchar_t *>(locked.Data());
-    return chars ? Utf16Of(chars) : std::u16string();
-}
-
-// What the user pastes goes in by the fields' rule for typed text.
-void Paste(HWND edit)
-{
-    const std::u16string line = SingleLineInput(ClipboardText(edit));
-    const DWORD selection = DWORD(SendMessageW(edit, EM_GETSEL, 0, 0));
-    if (line.empty() && LOWORD(selection) == HIWORD(selection))
-        return;
-    SendMessageW(edit, EM_REPLACESEL, TRUE, LPARAM(WideOf(line).c_str()));
-}
-
-// A single-line edit takes no control character from the keyboard; any other typed character
-// goes in by the fields' rule.
-bool Refused(WPARAM typed)
-{
-    const auto c = char16_t(typed);
-    return c >= u' ' && SingleLineInput(std::u16string_view(&c, 1)).empty();
-}
-
-// The messages by which the user changes an edit's text at its selection. Ctrl+Z (0x1A) undoes,
-// which replaces nothing even with the whole text selected.
-bool EditsAtSelection(UINT message, WPARAM wParam)
-{
-    switch (message) {
-    case WM_CHAR:
-    case WM_IME_CHAR:
-        return wParam != 0x1A;
-    case WM_KEYDOWN:
-    case WM_PASTE:
-    case WM_CUT:
-    case WM_CLEAR:
-        return true;
-    }
-    return false;
-}
-
 bool WholeSelected(HWND edit)
 {
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(edit, EM_GETSEL, WPARAM(&start), LPARAM(&end));
     return start == 0 && end > 0 && int(end) == GetWindowTextLengthW(edit);
+}
+
+// How the message changes an edit's text, if it is one by which the user, or another program,
+// changes it. Ctrl+Z (0x1A) undoes.
+std::optional<TextChange> ChangeBy(HWND edit, UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case WM_CHAR:
+    case WM_IME_CHAR:
+        if (wParam == 0x1A)
+            return TextChange::Undo;
+        break;
+    case WM_UNDO:
+    case EM_UNDO:
+        return TextChange::Undo;
+    case WM_KEYDOWN:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
+        break;
+    default:
+        return std::nullopt;
+    }
+    return WholeSelected(edit) ? TextChange::EditOfWhole : TextChange::Edit;
 }
 
 // The fields are designed for MS Sans Serif, a bitmap font, for which an edit keeps no margins: a
@@ -194,8 +170,21 @@ bool NativeControl::CanFocus() const
 void NativeControl::TextChanged()
 {
     // An edit reports the program's own SetWindowText too.
-    if (!settingText)
-        Component.Edited(replacingWhole);
+    if (settingText)
+        return;
+    std::wstring text(GetWindowTextLengthW(Window.get()) + 1, L'\0');
+    text.resize(GetWindowTextW(Window.get(), text.data(), int(text.size())));
+    DWORD caret = 0;
+    SendMessageW(Window.get(), EM_GETSEL, 0, LPARAM(&caret));
+    const std::optional<FieldText> made
+        = Component.Edited(CharactersOfFieldText(text), caret, changing);
+    if (!made)
+        return;
+    settingText = true;
+    SetWindowTextW(Window.get(), FieldTextOf(EncodeCp1250(made->text)).c_str());
+    settingText = false;
+    SendMessageW(Window.get(), EM_SETSEL, made->caret, made->caret);
+    SendMessageW(Window.get(), EM_SCROLLCARET, 0, 0);
 }
 
 LRESULT CALLBACK NativeControl::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
@@ -206,21 +195,16 @@ LRESULT CALLBACK NativeControl::EditProc(HWND edit, UINT message, WPARAM wParam,
     return result;
 }
 
-// The edit's own procedure, with the fields' rule for what the user types or pastes, and a note
-// of whether the change that the message makes replaces the whole text, for TextChanged. A paste
-// by Ctrl+V comes as a WM_CHAR that sends WM_PASTE: the note stays until the outer message ends.
+// The edit's own procedure, with a note of how the change that the message makes comes about,
+// for TextChanged. A paste by Ctrl+V comes as a WM_CHAR that sends WM_PASTE, an undo by Ctrl+Z as
+// one that sends WM_UNDO: the inner message's note holds while it runs.
 LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const bool outer = replacingWhole;
-    if (EditsAtSelection(message, wParam))
-        replacingWhole = WholeSelected(Window.get());
-    const bool typed = message == WM_CHAR || message == WM_IME_CHAR;
-    LRESULT result = 0;
-    if (message == WM_PASTE)
-        Paste(Window.get());
-    else if (!typed || !Refused(wParam))
-        result = CallWindowProcW(editClassProc, Window.get(), message, wParam, lParam);
-    replacingWhole = outer;
+    const TextChange outer = changing;
+    if (const std::optional<TextChange> change = ChangeBy(Window.get(), message, wParam))
+        changing = *change;
+    const LRESULT result = CallWindowProcW(editClassProc, Window.get(), message, wParam, lParam);
+    changing = outer;
     return result;
 }
 

@@ -25,7 +25,8 @@ public:
     void SetText(std::string text) override;
     void SetFocus() override;
     bool CanFocus() const override;
-    // An edit's text changed (EN_CHANGE): a change of the user's is reported.
+    // An edit's text changed (EN_CHANGE): a change that the program did not make is reported, and
+    // the edit shows what the fields' rule made of it.
     void TextChanged();
 
     ControlEvents &Component;
@@ -43,7 +44,7 @@ private:
 
     Win32Fonts &fonts;
     WNDPROC editClassProc = nullptr; // an edit's own procedure, which EditProc passes on to
-    bool replacingWhole = false; // the user's change being handled replaces the whole text
+    TextChange changing = TextChange::Edit; // how the change being handled comes about
     bool settingText = false;
 };
 

@@ -114,6 +114,26 @@ key Tab shift+Tab shift+Tab Return
 ends_with "$work/3a" 0
 holds "$work/3a/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,1,2593\r\n'
 
+scenario="Shift+Insert pastes by the fields' rules too"
+start "$work/3b"
+printf "$SERVERS" >"$work/3b/login.ini"
+main=$(active_window Tarvelin)
+key alt+n
+active_window 'Nastavení serverů' >/dev/null
+# Omega, 0x1A and an emoji, then a second line.
+printf '\316\251\032\360\237\230\200x\r\ny' | xclip -selection clipboard >/dev/null 2>&1
+key shift+Tab Tab End
+key shift+Insert
+key Return
+active_window Tarvelin >/dev/null
+holds "$work/3b/login.ini" "$(printf '%s' "$SERVERS" | sed 's/^Praha/Prahax/')"
+printf '\316\2511.2.3.4\032\r\nLoginServer=6.6.6.6' | xclip -selection clipboard >/dev/null 2>&1
+key Tab Tab Tab Tab Tab Tab Tab
+key shift+Insert
+key Tab shift+Tab shift+Tab Return
+ends_with "$work/3b" 0
+holds "$work/3b/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,2593\r\n'
+
 scenario="names saved in the settings dialog reach the main window's buttons"
 start "$work/4"
 printf "$SERVERS" >"$work/4/login.ini"

@@ -3,7 +3,6 @@
 #include <Controls.h>
 #include <Cp1250.h>
 #include <FailureTexts.h>
-#include <SingleLineInput.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -77,13 +76,18 @@ TestControl::TestControl(ControlEvents &events, TestForm &form, std::string name
     , form(form)
     , kind(kind)
     , maxLength(maxLength)
-    , text(std::move(text))
+    , text(DecodeCp1250(text))
 { }
+
+std::string TestControl::Text() const
+{
+    return EncodeCp1250(text);
+}
 
 void TestControl::SetText(std::string shown)
 {
     // As in a native edit: the caret at the start, nothing selected, nothing to undo.
-    text = std::move(shown);
+    text = DecodeCp1250(shown);
     anchor = caret = 0;
     undoText.reset();
 }
@@ -107,7 +111,8 @@ bool TestControl::HasFocus() const
 
 std::string TestControl::SelectedText() const
 {
-    return text.substr(std::min(anchor, caret), std::max(anchor, caret) - std::min(anchor, caret));
+    return EncodeCp1250(std::u16string_view(text).substr(
+        std::min(anchor, caret), std::max(anchor, caret) - std::min(anchor, caret)));
 }
 
 void TestControl::Click()
@@ -135,9 +140,9 @@ void TestControl::Type(std::u16string_view typed)
 {
     const std::size_t from = std::min(anchor, caret);
     const std::size_t to = std::max(anchor, caret);
-    std::string inserted = EncodeCp1250(SingleLineInput(typed));
     const std::size_t kept = text.size() - (to - from);
-    inserted.resize(std::min(inserted.size(), maxLength - std::min(maxLength, kept)));
+    const std::u16string_view inserted
+        = typed.substr(0, std::min(typed.size(), maxLength - std::min(maxLength, kept)));
     if (!inserted.empty())
         Change(from, to, inserted);
 }
@@ -152,13 +157,32 @@ void TestControl::Delete()
         Change(from, from + 1, {});
 }
 
-void TestControl::Change(std::size_t from, std::size_t to, const std::string &inserted)
+void TestControl::SetFromOutside(std::u16string_view shown)
 {
-    const bool replacedWhole = from == 0 && to == text.size() && !text.empty();
+    const bool whole
+        = std::min(anchor, caret) == 0 && std::max(anchor, caret) == text.size() && !text.empty();
+    text = shown;
+    anchor = caret = text.size();
+    undoText.reset();
+    Report(whole ? TextChange::EditOfWhole : TextChange::Edit);
+}
+
+void TestControl::Change(std::size_t from, std::size_t to, std::u16string_view inserted)
+{
+    const bool whole = from == 0 && to == text.size() && !text.empty();
     undoText = text;
     text.replace(from, to - from, inserted);
     anchor = caret = from + inserted.size();
-    events.Edited(replacedWhole);
+    Report(whole ? TextChange::EditOfWhole : TextChange::Edit);
+}
+
+void TestControl::Report(TextChange how)
+{
+    if (const std::optional<FieldText> made = events.Edited(text, caret, how)) {
+        text = made->text;
+        anchor = caret = made->caret;
+        undoText.reset();
+    }
 }
 
 void TestControl::SelectAll()
@@ -175,7 +199,7 @@ void TestControl::Undo()
         return;
     std::swap(text, *undoText);
     anchor = caret = text.size();
-    events.Edited(false);
+    Report(TextChange::Undo);
 }
 
 TestForm::TestForm(TestWindowSystem &system, FormEvents &events, const FormDesign &design)

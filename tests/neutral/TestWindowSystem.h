@@ -17,9 +17,11 @@
 // - A disabled window takes no key and no click, and neither the user nor the window manager
 //   activates it.
 // - SetFocus on an edit selects its whole text, as Tab does; a click into an edit places the
-//   caret. What the user enters goes through SingleLineInput, stops at the field's limit and
-//   replaces the selection; the edit reports each change as Edited, with replacedWhole when it
-//   replaced or deleted all of the text, and an undo as replacing nothing.
+//   caret. What the user enters stops at the field's limit and replaces the selection, whatever
+//   it holds; a text set from outside (another program, an assistive tool) replaces the whole
+//   text with no limit and leaves the caret at its end. The edit reports each change as Edited,
+//   as one of the whole text when all of it was selected, and an undo as an undo; it then shows
+//   what the program made of the change, with nothing to undo.
 // - The error box notes what it showed and takes the activation from the program's windows. While
 //   it is open, what the test set as WhileErrorBoxOpen runs (the user or the system acting during
 //   the box's own message loop); then the box returns as if OK had been pressed, and the
@@ -51,7 +53,7 @@ public:
 
     const std::string Name;
 
-    std::string Text() const override { return text; }
+    std::string Text() const override;
     void SetText(std::string text) override;
     void SetFocus() override;
     bool CanFocus() const override;
@@ -60,6 +62,8 @@ public:
     bool HasFocus() const;
     // The part of an edit's text that is selected.
     std::string SelectedText() const;
+    // What the edit shows, characters that Windows-1250 lacks included.
+    const std::u16string &Shown() const { return text; }
 
     // The user clicks the button or menu command: its window becomes active, a button takes the
     // focus, and the click is reported.
@@ -67,6 +71,9 @@ public:
     // The user clicks into the edit: its window becomes active and the caret stands before the
     // character at `position`, with nothing selected.
     void ClickAt(std::size_t position);
+    // Another program or an assistive tool sets the edit's text, with WM_SETTEXT or
+    // EditableText.setTextContents.
+    void SetFromOutside(std::u16string_view shown);
 
 private:
     friend class TestForm;
@@ -78,16 +85,18 @@ private:
     void SelectAll();
     void Undo();
     // Replaces the characters from `from` to `to` with `inserted` as the user's change.
-    void Change(std::size_t from, std::size_t to, const std::string &inserted);
+    void Change(std::size_t from, std::size_t to, std::u16string_view inserted);
+    // Reports the change that made the text, shows what the program made of it.
+    void Report(TextChange how);
 
     ControlEvents &events;
     TestForm &form;
     const Kind kind;
     const std::size_t maxLength;
     TControl *control = nullptr; // for the controls of the tab chain, which take dialog keys
-    std::string text;
+    std::u16string text;
     std::size_t anchor = 0, caret = 0; // the selection runs between them
-    std::optional<std::string> undoText; // what the edit's undo brings back
+    std::optional<std::u16string> undoText; // what the edit's undo brings back
 };
 
 // A window.

@@ -1,10 +1,11 @@
 // The bytes that the windows read and write, for both programs: the fields of the settings dialog
 // against the lines of login.ini, names of a megabyte shown cut but saved whole, fields left alone
-// saved byte for byte, typed texts saved as typed, and what each button writes into login.cfg.
-// Checked by the files on disk.
+// saved byte for byte, typed texts saved as typed, texts set from outside saved by the fields'
+// rules, and what each button writes into login.cfg. Checked by the files on disk.
 
 #include "NeutralProgram.h"
 
+#include <SingleLineInput.h>
 #include <Unit1.h>
 
 #include <optional>
@@ -224,6 +225,128 @@ TEST_CASE("an entered text is one line of Windows-1250")
             CHECK(program.Field(1).Text() == c.line1);
             CHECK(program.Field(18).Text() == "2596");
             CHECK(program.system.ErrorBoxes.empty());
+        }
+    }
+}
+
+// The rule at a change: of the least change that turns the text before into the text after, the
+// part that came in goes in by SingleLineInput and up to the limit, the rest stays as it was, and
+// the caret stands after what went in.
+TEST_CASE("a change puts in only what the rule lets in, and the text around it stays")
+{
+    const std::size_t none = std::u16string::npos;
+    const struct
+    {
+        const char *name;
+        std::u16string before, after;
+        std::size_t caret, limit;
+        std::u16string text;
+        std::size_t madeCaret;
+    } cases[] = {
+        { "a typed letter goes in", u"Alpha", u"Alxpha", 3, none, u"Alxpha", 3 },
+        { "a deletion stays", u"Alpha", u"Alha", 2, none, u"Alha", 2 },
+        { "a pasted CR ends what came in", u"Alpha", u"AlB\rCpha", 5, none, u"AlBpha", 3 },
+        { "a pasted LF ends what came in", u"Alpha", u"Alpha\nx", 7, none, u"Alpha", 5 },
+        { "0x1A and characters outside Windows-1250 left out", u"ab", u"aΩ\x1a😀čb", 6, none, u"ačb",
+            2 },
+        { "nothing that may go in changes nothing", u"Alpha", u"AΩlpha", 2, none, u"Alpha", 1 },
+        { "over the selection, nothing that may go in keeps it", u"Alpha", u"Ω", 1, none, u"Alpha",
+            0 },
+        { "a letter beside the same letter stands at the caret", u"ab", u"ab\rzb", 4, none, u"abb",
+            2 },
+        { "a change set from outside, the caret at the end", u"Alpha", u"Plzeň\r\nx", 8, none,
+            u"Plzeň", 5 },
+        { "typed before a line break that the field held, which stays", u"a\nb", u"Xa\nb", 1, none,
+            u"Xa\nb", 1 },
+        { "set from outside after a line break that the field held, which stays", u"a\nb", u"a\nbc",
+            4, none, u"a\nbc", 4 },
+        { "a caret that cannot end the change: the least change", u"Alpha", u"AlphaΩx", 0, none,
+            u"Alphax", 6 },
+        { "the limit cuts what came in", u"25", u"2600Ω123456789", 14, 10, u"2600123456", 10 },
+        { "the limit counts what stays", u"12345678", u"123x45678yz", 11, 10, u"123x45678y", 10 },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            const FieldText made = UserChange(c.before, c.after, c.caret, c.limit);
+            CHECK((made.text == c.text));
+            CHECK(made.caret == c.madeCaret);
+        }
+    }
+}
+
+// An assistive tool (AT-SPI's EditableText.setTextContents) or another program (WM_SETTEXT) sets
+// a field's text: the user's edit, saved by "Uložit" and by the quick start as the rule left it.
+TEST_CASE("a text set from outside is saved under the fields' rules")
+{
+    const struct
+    {
+        const char *name;
+        const char *window, *field;
+        std::u16string text;
+        std::string saved; // line 1 of login.ini, or the address and port of the quick start
+    } cases[] = {
+        { "a name is saved", "Form3", "Edit1", u"Nový", "Nov\xfd" },
+        { "CR ends it", "Form3", "Edit1", u"Brno\rPraha", "Brno" },
+        { "LF ends it", "Form3", "Edit1", u"Brno\nPraha", "Brno" },
+        { "0x1A and characters outside Windows-1250 left out", "Form3", "Edit1", u"Ω Plzeň\x1a😀",
+            " Plze\xf2" },
+        { "a text with nothing that may go in keeps the name", "Form3", "Edit1", u"Ω😀", "Alpha" },
+        { "the address keeps 100 characters", "Form1", "QuickIP",
+            std::u16string(60, u'1') + u"Ω" + std::u16string(60, u'2'),
+            std::string(60, '1') + std::string(40, '2') + ",2593" },
+        { "the port keeps 10 characters", "Form1", "QuickPORT", u"2600Ω123456789",
+            "127.0.0.1,2600123456" },
+        { "a pasted second server line left out", "Form1", "QuickIP",
+            u"1.2.3.4\r\nLoginServer=6.6.6.6", "1.2.3.4,2593" },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            Program program;
+            WriteBytes("login.ini", SampleServerList());
+            program.Start();
+            if (std::string_view(c.window) == "Form3")
+                program.OpenSettings();
+            TestControl &field = program.Control(c.window, c.field);
+            field.SetFromOutside(c.text);
+            CHECK((field.Shown() == DecodeCp1250(EncodeCp1250(field.Shown()))));
+            if (std::string_view(c.window) == "Form3") {
+                program.Control("Form3", "Button1").Click();
+                CHECK(ReadBytes("login.ini") == SampleWith(1, c.saved));
+            } else {
+                program.Control("Form1", "Button13").Click();
+                const std::size_t comma = c.saved.rfind(',');
+                CHECK(ReadBytes("login.cfg")
+                    == QuickStart(c.saved.substr(0, comma), c.saved.substr(comma + 1)));
+            }
+            CHECK(program.system.ErrorBoxes.empty());
+        }
+    }
+}
+
+// Set from outside over a long name, the text keeps the rest as typing does: kept after what the
+// field shows, dropped when the whole of it was selected.
+TEST_CASE("a long name set from outside keeps its rest as typing does")
+{
+    const std::string name = LongName('A');
+    const std::string shown = name.substr(0, TEdit::ShownLength);
+    for (const bool selected : { false, true }) {
+        SUBCASE(selected ? "all selected: the rest dropped" : "nothing selected: the rest kept")
+        {
+            std::vector<std::string> lines = LongLines();
+            Program program;
+            WriteBytes("login.ini", ServerList(lines));
+            program.Start();
+            program.OpenSettings();
+            TestControl &field = program.Field(1);
+            field.ClickAt(0);
+            if (selected)
+                program.system.SelectAll();
+            field.SetFromOutside(u"xy\r" + DecodeCp1250(shown));
+            program.Control("Form3", "Button1").Click();
+            lines[0] = selected ? "xy" : "xy" + name.substr(TEdit::ShownLength);
+            CHECK((ReadBytes("login.ini") == ServerList(lines)));
         }
     }
 }

@@ -283,24 +283,38 @@ void TestBadInput::ampersandMarksAccessLetterAndIsWrittenUnchanged()
 
 void TestBadInput::charactersOutsideWindows1250NeverEnterAField_data()
 {
-    QTest::addColumn<QString>("typed"); // key by key into the first name
+    QTest::addColumn<QString>("way"); // key by key, or set or inserted from outside
+    QTest::addColumn<QString>("typed"); // into the first name
     QTest::addColumn<bool>("overSelection"); // false: at its end
     QTest::addColumn<QByteArray>("line1"); // what "Uložit" then writes for it
 
     // Greek, a character beyond 16 bits and Japanese do not exist in Windows-1250: saved, they
     // would turn into a "?" that the field never showed.
     const QString foreign = QString::fromUtf16(u"Ω\U0001F600日本");
-    QTest::newRow("foreign characters type nothing") << foreign << false << QByteArray("Alpha");
+    const QString mixed = QString::fromUtf16(u"ž\U0001F600ř Ω");
+    QTest::newRow("foreign characters type nothing")
+        << "keys" << foreign << false << QByteArray("Alpha");
     QTest::newRow("foreign characters keep the selected name")
-        << foreign << true << QByteArray("Alpha");
+        << "keys" << foreign << true << QByteArray("Alpha");
     QTest::newRow("Czech letters, the euro sign and Czech quotes go in")
-        << QString::fromUtf16(u"ň€„“") << false << QByteArray("Alpha\xf2\x80\x84\x93");
+        << "keys" << QString::fromUtf16(u"ň€„“") << false << QByteArray("Alpha\xf2\x80\x84\x93");
     QTest::newRow("among others, only what Windows-1250 holds")
-        << QString::fromUtf16(u"ž\U0001F600ř Ω") << false << QByteArray("Alpha\x9e\xf8 ");
+        << "keys" << mixed << false << QByteArray("Alpha\x9e\xf8 ");
+    // As an assistive tool or another program changes the text.
+    QTest::newRow("set from outside: foreign characters keep the name")
+        << "setText" << foreign << false << QByteArray("Alpha");
+    QTest::newRow("set from outside: only what Windows-1250 holds")
+        << "setText"
+        << "Alpha" + mixed << false << QByteArray("Alpha\x9e\xf8 ");
+    QTest::newRow("inserted over the selection: foreign characters keep the name")
+        << "insert" << foreign << true << QByteArray("Alpha");
+    QTest::newRow("inserted: only what Windows-1250 holds")
+        << "insert" << mixed << false << QByteArray("Alpha\x9e\xf8 ");
 }
 
 void TestBadInput::charactersOutsideWindows1250NeverEnterAField()
 {
+    QFETCH(QString, way);
     QFETCH(QString, typed);
     QFETCH(bool, overSelection);
     QFETCH(QByteArray, line1);
@@ -313,7 +327,11 @@ void TestBadInput::charactersOutsideWindows1250NeverEnterAField()
         field->selectAll();
     else
         field->end(false);
-    for (qsizetype i = 0; i < typed.size();) {
+    if (way == "setText")
+        field->setText(typed);
+    else if (way == "insert")
+        field->insert(typed);
+    for (qsizetype i = 0; way == "keys" && i < typed.size();) {
         const qsizetype length = typed.at(i).isHighSurrogate() ? 2 : 1;
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, typed.mid(i, length), {});
         i += length;

@@ -1,5 +1,6 @@
-// What the user can put into the edit fields of both windows: typing, pasting, dropping and
-// composing keep a field to one line of Windows-1250 text without the end-of-file mark, and Alt
+// What the user can put into the edit fields of both windows: typing, pasting, dropping,
+// composing and a text set from outside (an assistive tool, another program) keep a field to one
+// line of Windows-1250 text without the end-of-file mark within its limit, and are saved so; Alt
 // chords type nothing.
 // Checked by the bytes the windows then write.
 
@@ -30,6 +31,9 @@ private slots:
     void enteredTextIsOneLineOfWindows1250_data();
     void enteredTextIsOneLineOfWindows1250();
     void quickStartPasteWritesOneServerLine();
+    void outsideChangeIsSavedUnderTheRules_data();
+    void outsideChangeIsSavedUnderTheRules();
+    void undoAfterARewriteBringsNoLineBreakBack();
 
 private:
     std::unique_ptr<ProgramFixture> program;
@@ -88,6 +92,11 @@ void Enter(QLineEdit *field, const QString &way, const QString &text)
         QApplication::sendEvent(field, &event);
     } else if (way == "key") {
         QTest::sendKeyEvent(QTest::Click, field, Qt::Key_A, text, Qt::NoModifier);
+    } else if (way == "setText") {
+        // As an assistive tool sets it: AT-SPI's EditableText.setTextContents ends there.
+        field->setText(text);
+    } else if (way == "insert") {
+        field->insert(text);
     }
 }
 
@@ -199,12 +208,22 @@ void TestEditInput::enteredTextIsOneLineOfWindows1250_data()
     row("drop", "drop", "A\r\nB", "A", "A");
     row("input method", "input method", "A\x1a\nB", "A", "A");
     row("a key that types several characters", "key", "A\rB", "A", "A");
+    row("setText: CR ends the text", "setText", "Brno\rPraha", "Brno", "Brno");
+    row("setText: LF ends the text, 0x1A dropped", "setText",
+        "C\x1a"
+        "D\nE",
+        "CD", "CD");
+    row("insert: CR LF ends the text", "insert", "Brno\r\nPraha\r\n", "Brno", "Brno");
+    row("insert: 0x1A dropped", "insert",
+        "C\x1a"
+        "D\x1a",
+        "CD", "CD");
 
     // Only what Windows-1250 holds goes in: saved, the rest would become "?" the field never
     // showed.
     const QString foreign = QString::fromUtf16(u"Ω Plzeň \U0001F600€日\u2400");
-    for (const char *way :
-        { "Ctrl+V", "Shift+Insert", "context menu", "drop", "input method", "key" })
+    for (const char *way : { "Ctrl+V", "Shift+Insert", "context menu", "drop", "input method",
+             "key", "setText", "insert" })
         row(qPrintable(QStringLiteral("%1: characters outside Windows-1250 left out").arg(way)),
             way, foreign, QStringLiteral(" Plzeň €"), " Plze\xf2 \x80");
 }
@@ -247,6 +266,108 @@ void TestEditInput::quickStartPasteWritesOneServerLine()
     QTest::mouseClick(ProgramFixture::Button("Button13"), Qt::LeftButton);
     QCOMPARE(ReadFile("login.cfg"), QuickStart("1.2.3.4,1", "2593"));
     QTRY_VERIFY(program->application->Terminated);
+}
+
+// Set from outside, as an assistive tool or another program sets it, a field's text is the user's
+// edit: the rule holds for it, the caret stands after what went in, and the quick start and
+// "Uložit" write what the field then shows.
+void TestEditInput::outsideChangeIsSavedUnderTheRules_data()
+{
+    QTest::addColumn<QString>("field"); // QuickIP, QuickPORT or a settings field's number
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("written"); // line 1 of login.ini, or the quick start's line 2
+
+    const QString foreign = QString::fromUtf16(u"Ω Plzeň\U0001F600日");
+    QTest::newRow("a name set whole") << "1"
+                                      << "setText" << QStringLiteral("Nový")
+                                      << QStringLiteral("Nový") << 4 << QByteArray("Nov\xfd");
+    QTest::newRow("a name with characters outside Windows-1250")
+        << "1"
+        << "setText" << foreign << QStringLiteral(" Plzeň") << 6 << QByteArray(" Plze\xf2");
+    QTest::newRow("nothing that may go in keeps the name")
+        << "1"
+        << "setText" << QString::fromUtf16(u"Ω\U0001F600") << QStringLiteral("Alpha") << 0
+        << QByteArray("Alpha");
+    QTest::newRow("inserted after the name: its first line")
+        << "1"
+        << "insert" << QStringLiteral("x\r\ny") << QStringLiteral("Alphax") << 6
+        << QByteArray("Alphax");
+    QTest::newRow("an address: its first line, without 0x1A")
+        << "QuickIP"
+        << "setText" << QStringLiteral("1.2.3.4\x1a\rLoginServer=6.6.6.6")
+        << QStringLiteral("1.2.3.4") << 7 << QByteArray("LoginServer=1.2.3.4,2593");
+    QTest::newRow("an address of 150 characters keeps 100")
+        << "QuickIP"
+        << "setText" << QString(150, u'1') << QString(100, u'1') << 100
+        << "LoginServer=" + QByteArray(100, '1') + ",2593";
+    QTest::newRow("a port of 13 characters keeps 10")
+        << "QuickPORT"
+        << "setText" << QStringLiteral("2600123456789") << QStringLiteral("2600123456") << 10
+        << QByteArray("LoginServer=127.0.0.1,2600123456");
+    QTest::newRow("a port with a character outside Windows-1250")
+        << "QuickPORT"
+        << "insert" << QStringLiteral("Ω0") << QStringLiteral("25930") << 5
+        << QByteArray("LoginServer=127.0.0.1,25930");
+}
+
+void TestEditInput::outsideChangeIsSavedUnderTheRules()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, way);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, written);
+    WriteFile("login.ini", SampleServerList());
+    program->Start();
+    const bool settings = !field.startsWith("Quick");
+    if (settings)
+        OpenSettings();
+    QLineEdit *edit = settings ? SettingsField(field.toInt()) : QuickEdit(qPrintable(field));
+    edit->setFocus(Qt::TabFocusReason);
+    edit->end(false);
+    Enter(edit, way, text);
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->cursorPosition(), caret);
+
+    if (settings) {
+        QTest::mouseClick(ProgramFixture::Find<QPushButton>(Form3, "Button1"), Qt::LeftButton);
+        QByteArray expected = SampleServerList();
+        expected.replace(0, 5, written); // "Alpha"
+        QCOMPARE(ReadFile("login.ini"), expected);
+    } else {
+        QTest::mouseClick(ProgramFixture::Button("Button13"), Qt::LeftButton);
+        QCOMPARE(
+            ReadFile("login.cfg"), ";Zad\xe1no quick startem z Tarvelin\r\n" + written + "\r\n");
+        QTRY_VERIFY(program->application->Terminated);
+    }
+    QVERIFY(program->watcher.boxes.isEmpty());
+}
+
+// A change that the rule rewrote leaves nothing to undo that would bring back what it left out.
+void TestEditInput::undoAfterARewriteBringsNoLineBreakBack()
+{
+    WriteFile("login.ini", SampleServerList());
+    program->Start();
+    OpenSettings();
+    QLineEdit *field = SettingsField(1);
+    field->setFocus(Qt::TabFocusReason);
+    field->end(false);
+    QGuiApplication::clipboard()->setText("x\ry\x1a");
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("Alphax"));
+    QTest::keySequence(field, QKeySequence::Undo);
+    QTest::keySequence(field, QKeySequence::Redo);
+    QVERIFY2(!field->text().contains(u'\r') && !field->text().contains(u'\x1a'),
+        qPrintable(field->text()));
+
+    QTest::keyClick(field, Qt::Key_Return);
+    QByteArray expected = SampleServerList();
+    expected.replace(0, 5, BytesOf(field->text()).c_str());
+    QCOMPARE(ReadFile("login.ini"), expected);
 }
 
 QTEST_MAIN(TestEditInput)

@@ -364,7 +364,8 @@ void TestUnit3::saveWritesFieldsByMapping_data()
                                                     "est");
     QTest::newRow("Edit17 is line 12") << 17 << "" << 12 << QByteArray();
     QTest::newRow("Edit18 is line 18") << 18 << "65535 " << 18 << QByteArray("65535 ");
-    QTest::newRow("no Windows-1250 form") << 5 << "日本" << 8 << QByteArray("??");
+    // Saved, they would be "??", which the field never showed.
+    QTest::newRow("no Windows-1250 form: nothing goes in") << 5 << "日本" << 8 << QByteArray();
 }
 
 void TestUnit3::saveWritesFieldsByMapping()
