@@ -285,6 +285,16 @@ std::wstring DaclOf(const wchar_t *name)
     return dacl;
 }
 
+// Under Wine, the list of a file with the bits 0600.
+std::wstring OwnersAloneDacl()
+{
+    WriteBytes("owners.txt", "");
+    RunOnHost("chmod 600 owners.txt");
+    const std::wstring dacl = DaclOf(L"owners.txt");
+    std::filesystem::remove("owners.txt");
+    return dacl;
+}
+
 } // namespace
 
 TEST_CASE("a save keeps the access control list of the file it replaces")
@@ -300,8 +310,96 @@ TEST_CASE("a save keeps the access control list of the file it replaces")
         ::LocalFree(descriptor);
         const std::wstring before = DaclOf(L"login.ini");
         SaveServerTable(SampleTable());
-        CHECK(DaclOf(L"login.ini") == before);
+        // Wine makes these lists into the bits 0777, which a save keeps narrower: the owner's.
+        CHECK(DaclOf(L"login.ini") == (UnderWine() ? OwnersAloneDacl() : before));
         CHECK(ReadBytes("login.ini") == IniBytes(SampleTable()));
+    }
+}
+
+namespace {
+
+// The file's Unix permission bits, as the Linux side of Wine sees them.
+unsigned UnixMode(const std::string &name)
+{
+    RunOnHost("stat -c %a " + name + " > mode.txt");
+    const unsigned mode = std::stoul(ReadBytes("mode.txt"), nullptr, 8);
+    std::filesystem::remove("mode.txt");
+    return mode;
+}
+
+std::string Octal(unsigned mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", mode);
+    return text;
+}
+
+void SetDacl(const wchar_t *name, const wchar_t *dacl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    REQUIRE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        dacl, SDDL_REVISION_1, &descriptor, nullptr));
+    REQUIRE(::SetFileSecurityW(name, DACL_SECURITY_INFORMATION, descriptor));
+    ::LocalFree(descriptor);
+}
+
+} // namespace
+
+TEST_CASE("under Wine a save never lets anyone read or write the file who could not before")
+{
+    if (!UnderWine()) {
+        MESSAGE("Unix permission bits only under Wine");
+        return;
+    }
+    // Wine makes a file's list from its bits and its bits from a list set on it, the group's bits
+    // from the owner's entry. The group's bits, which no list shows, are kept narrower where the
+    // list cannot tell them: 640 and 660 read as 600.
+    const struct
+    {
+        const char *name;
+        const char *chmod; // null: the list below is set
+        const wchar_t *dacl;
+    } cases[] = {
+        { "600", "600", nullptr },
+        { "640", "640", nullptr },
+        { "644", "644", nullptr },
+        { "664", "664", nullptr },
+        { "660", "660", nullptr },
+        { "a list set by a Windows program", nullptr,
+            L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)(A;;FA;;;WD)" },
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> replace;
+    } files[] = {
+        { "login.ini", [] { SaveServerTable(SampleTable()); } },
+        { "login.cfg", Click },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            for (const auto &file : files) {
+                CAPTURE(std::string(file.name));
+                WriteBytes(file.name, "old\r\n");
+                const std::wstring wide(file.name, file.name + strlen(file.name));
+                if (c.chmod)
+                    RunOnHost(std::string("chmod ") + c.chmod + " " + file.name);
+                else
+                    SetDacl(wide.c_str(), c.dacl);
+                const unsigned before = UnixMode(file.name);
+                file.replace();
+                const unsigned after = UnixMode(file.name);
+                const std::string bits = Octal(before) + " became " + Octal(after);
+                CAPTURE(bits);
+                CHECK((after & ~before) == 0);
+                CHECK((after & 0600) == 0600);
+                if (before == 0600 || before == 0644)
+                    CHECK(after == before);
+                CHECK(ReadBytes(file.name) != "old\r\n");
+            }
+        }
     }
 }
 
@@ -336,7 +434,7 @@ TEST_CASE("the new file has the old one's attributes and access control list whe
     FaultInjection::Disarm();
     CHECK(code == ERROR_IO_DEVICE);
     CHECK(flushedAttributes == attributes);
-    CHECK(flushedDacl == dacl);
+    CHECK(flushedDacl == (UnderWine() ? OwnersAloneDacl() : dacl));
     CHECK(ReadBytes("login.ini") == "old\r\n");
     CHECK(folder.entries() == Names { "login.ini" });
 }
