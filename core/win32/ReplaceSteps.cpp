@@ -37,19 +37,6 @@ std::wstring ExtendedPath(const std::wstring &name)
     return L"\\\\?\\" + path;
 }
 
-// The folder's own spelling of the entry that an open of path reaches; empty when there is none.
-// Not the name the open file reports: that is the end of every link on the way.
-std::wstring EntryName(const std::wstring &path)
-{
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = ::FindFirstFileExW(
-        path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return {};
-    ::FindClose(search);
-    return entry.cFileName;
-}
-
 // Deletes the file that handle has open (opened with DELETE access), not whatever its name stands
 // for by now; the file goes when its last handle closes. Best effort.
 void DeleteOpenFile(HANDLE file)
@@ -90,6 +77,45 @@ bool IsPlainEntry(HANDLE file, const std::wstring &folderPath, const std::wstrin
         && standard.NumberOfLinks == 1 && !standard.Directory
         && FinalPath(file)
         == (folderPath.ends_with(L'\\') ? folderPath : folderPath + L"\\") + entryName;
+}
+
+// A search of a folder, owned: closed on destruction unless it found nothing.
+struct SearchClosing
+{
+    void operator()(HANDLE search) const
+    {
+        if (search != INVALID_HANDLE_VALUE)
+            ::FindClose(search);
+    }
+};
+using FindHandle = std::unique_ptr<void, SearchClosing>;
+
+// The folder's own spelling of the entry that file, opened through folder + name, is. Opens match
+// names ignoring case, and where a folder holds several spellings of a name and none exact (under
+// Wine, or in a folder that Windows keeps case-sensitive), the first entry that a search reports
+// need not be the one the open took: only the entry that leads to the same file is. An exact
+// spelling is the one every open takes first. Empty when none is found.
+std::wstring EntryName(const std::wstring &folder, const std::wstring &name, HANDLE file)
+{
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(::FindFirstFileExW(
+        (folder + name).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring path;
+    do {
+        if (entry.cFileName == name)
+            return name;
+        const FileHandle candidate = OpenEntry(folder + entry.cFileName, FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+        if (candidate.IsOpen()) {
+            if (path.empty())
+                path = FinalPath(file);
+            if (FinalPath(candidate.Native()) == path)
+                return entry.cFileName;
+        }
+    } while (::FindNextFileW(search.get(), &entry));
+    return {};
 }
 
 bool IsTransient(DWORD error)
@@ -184,7 +210,7 @@ ReplaceTarget InspectTarget(const std::string &name)
     CheckStep(!probe.IsOpen());
     target.metadata = std::make_shared<const FileMetadata>(FileMetadata::Read(probe.Native()));
     // The file is matched ignoring case; a save keeps the spelling it had.
-    const std::wstring spelled = EntryName(path);
+    const std::wstring spelled = EntryName(target.folder, target.fileName, probe.Native());
     if (!spelled.empty())
         target.fileName = spelled;
     return target;
@@ -195,11 +221,10 @@ std::vector<std::wstring> EntriesStartingWith(
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
-    const HANDLE first = ::FindFirstFileExW((folder + prefix + L"*").c_str(), FindExInfoBasic,
-        &entry, FindExSearchNameMatch, nullptr, 0);
-    if (first == INVALID_HANDLE_VALUE)
+    const FindHandle search(::FindFirstFileExW((folder + prefix + L"*").c_str(), FindExInfoBasic,
+        &entry, FindExSearchNameMatch, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
         return names;
-    const std::unique_ptr<void, decltype(&::FindClose)> search(first, ::FindClose);
     do
         names.emplace_back(entry.cFileName);
     while (::FindNextFileW(search.get(), &entry));

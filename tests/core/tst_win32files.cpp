@@ -586,6 +586,80 @@ TEST_CASE("of two spellings of a name, a save and a write replace the one a load
     }
 }
 
+namespace {
+
+// What an open of name reads, as the game client opens it.
+std::string ReadThroughOpen(const wchar_t *name)
+{
+    const HANDLE file = ::CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    std::string content(4096, '\0');
+    DWORD count = 0;
+    REQUIRE(::ReadFile(file, content.data(), DWORD(content.size()), &count, nullptr));
+    ::CloseHandle(file);
+    content.resize(count);
+    return content;
+}
+
+} // namespace
+
+TEST_CASE("of spellings none of which is exact, a save and a write replace the one an open reads")
+{
+    if (!UnderWine()) {
+        MESSAGE("only under Wine does a folder hold names that differ only in case");
+        return;
+    }
+    const struct
+    {
+        const char *name;
+        const wchar_t *wideName;
+        std::vector<std::string> spellings;
+        std::function<void()> replace;
+        std::string content;
+    } files[] = {
+        { "login.ini, two spellings", L"login.ini", { "LOGIN.INI", "Login.ini" },
+            [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "login.ini, three spellings", L"login.ini", { "LOGIN.INI", "Login.ini", "login.INI" },
+            [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "login.cfg, two spellings", L"login.cfg", { "LOGIN.CFG", "Login.cfg" }, Click,
+            ClickBytes },
+        { "login.cfg, three spellings", L"login.cfg", { "LOGIN.CFG", "Login.cfg", "login.CFG" },
+            Click, ClickBytes },
+    };
+    for (const auto &file : files) {
+        SUBCASE(file.name)
+        {
+            // Made in every order, so that the folder lists them in more than one.
+            std::vector<std::string> order = file.spellings;
+            std::ranges::sort(order);
+            do {
+                ScratchFolder folder;
+                std::string make = "true";
+                for (const std::string &spelling : order)
+                    make += " && printf '" + spelling + "\\r\\n' > " + spelling;
+                RunOnHost(make);
+                const std::string read = ReadThroughOpen(file.wideName);
+                if (std::string(file.wideName, file.wideName + 9) == "login.ini") {
+                    ServerTable loaded;
+                    LoadServerTable(loaded);
+                    REQUIRE(loaded.Line(1) + "\r\n" == read);
+                }
+                file.replace();
+                for (const std::string &spelling : file.spellings) {
+                    CAPTURE(spelling);
+                    CHECK(ReadBytes(spelling)
+                        == (spelling + "\r\n" == read ? file.content : spelling + "\r\n"));
+                }
+                CHECK(ReadThroughOpen(file.wideName) == file.content);
+                Names sorted = file.spellings;
+                std::ranges::sort(sorted);
+                CHECK(folder.entries() == sorted);
+            } while (std::ranges::next_permutation(order).found);
+        }
+    }
+}
+
 TEST_CASE("a save through a link touches no file but the link and the file it leads to")
 {
     if (!UnderWine()) {
