@@ -5,6 +5,7 @@
 #include "IoError.h"
 
 #include <algorithm>
+#include <winternl.h>
 
 using FaultInjection::Fires;
 using FaultInjection::Step;
@@ -12,10 +13,16 @@ using FaultInjection::Step;
 namespace {
 
 constexpr int DiskFullCode = 101;
+// The pauses between the attempts of RetryWhileHeld double from the first, up to a second in all.
+constexpr DWORD FirstPause = 5;
+constexpr DWORD RetryTime = 1000;
 // WriteFile and ReadFile take a 32-bit count.
 constexpr size_t MaxTransfer = size_t(1) << 30;
 
 } // namespace
+
+// Not in the SDK's headers; ntdll has it since Windows XP.
+extern "C" NTSTATUS NTAPI RtlGetLastNtStatus();
 
 const NativeFile FileHandle::None = INVALID_HANDLE_VALUE;
 
@@ -53,13 +60,42 @@ DWORD RequireRegularFile(HANDLE file)
     return info.FileAttributes;
 }
 
+bool HeldByAnother(DWORD error)
+{
+    constexpr NTSTATUS DeletePending = NTSTATUS(0xC0000056);
+    return error == ERROR_SHARING_VIOLATION
+        || (error == ERROR_ACCESS_DENIED && ::RtlGetLastNtStatus() == DeletePending);
+}
+
+bool RetryWhileHeld(const std::function<bool()> &attempt, bool (*held)(DWORD))
+{
+    DWORD waited = 0;
+    for (DWORD pause = FirstPause;; pause *= 2) {
+        if (attempt())
+            return true;
+        const DWORD error = ::GetLastError();
+        if (!held(error) || waited >= RetryTime) {
+            ::SetLastError(error);
+            return false;
+        }
+        pause = std::min(pause, RetryTime - waited);
+        ::Sleep(pause);
+        waited += pause;
+    }
+}
+
 FileHandle OpenForReading(const std::string &name)
 {
     // Others may open the file for writing while it is read, but not for reading.
-    FileHandle file(Fires(Step::Open)
-            ? INVALID_HANDLE_VALUE
-            : ::CreateFileW(WideOf(name).c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
-                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring path = WideOf(name);
+    FileHandle file;
+    RetryWhileHeld([&] {
+        file = FileHandle(Fires(Step::Open)
+                ? INVALID_HANDLE_VALUE
+                : ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.IsOpen();
+    });
     CheckStep(!file.IsOpen());
     RequireRegularFile(file.Native());
     return file;

@@ -16,11 +16,6 @@ using FaultInjection::Step;
 
 namespace {
 
-// A virus scanner or an indexer opens a freshly written file for a moment, and the rename over it
-// fails meanwhile. The rename is tried again after growing pauses, for about a second in all.
-constexpr DWORD FirstPause = 5;
-constexpr DWORD RetryTime = 1000;
-
 // The full path of name in the "\\?\" form, which the system takes as it is: no limit of
 // MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
 std::wstring ExtendedPath(const std::wstring &name)
@@ -118,9 +113,11 @@ std::wstring EntryName(const std::wstring &folder, const std::wstring &name, HAN
     return {};
 }
 
-bool IsTransient(DWORD error)
+// Windows refuses a rename over a file that another program holds open without sharing its
+// deletion with a plain refused access, which a scanner's moment gives too.
+bool RenameHeld(DWORD error)
 {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    return error == ERROR_ACCESS_DENIED || HeldByAnother(error);
 }
 
 // Renames the open file to path in one step, over whatever has that name. Windows 10 onwards
@@ -159,16 +156,8 @@ bool RenameOpenFile(HANDLE file, const std::wstring &path)
 
 bool RenameRetrying(HANDLE file, const std::wstring &path)
 {
-    DWORD waited = 0;
-    for (DWORD pause = FirstPause;; pause *= 2) {
-        if (!Fires(Step::Rename) && RenameOpenFile(file, path))
-            return true;
-        if (!IsTransient(::GetLastError()) || waited >= RetryTime)
-            return false;
-        pause = std::min(pause, RetryTime - waited);
-        ::Sleep(pause);
-        waited += pause;
-    }
+    return RetryWhileHeld(
+        [&] { return !Fires(Step::Rename) && RenameOpenFile(file, path); }, RenameHeld);
 }
 
 // Makes the file size bytes long with space on the disk for all of them, or raises with the file
@@ -203,8 +192,12 @@ ReplaceTarget InspectTarget(const std::string &name)
     const std::wstring path = ExtendedPath(WideOf(name));
     const size_t folderEnd = path.find_last_of(L'\\') + 1;
     ReplaceTarget target { path.substr(0, folderEnd), path.substr(folderEnd), nullptr };
-    const FileHandle probe(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
-        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    FileHandle probe;
+    RetryWhileHeld([&] {
+        probe = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
+            FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        return probe.IsOpen();
+    });
     if (!probe.IsOpen() && ::GetLastError() == ERROR_FILE_NOT_FOUND)
         return target;
     CheckStep(!probe.IsOpen());
@@ -300,10 +293,15 @@ void TemporaryFile::RenameOver(const ReplaceTarget &target)
 
 FileHandle OpenInPlace(const ReplaceTarget &target)
 {
-    FileHandle file(Fires(Step::Open)
-            ? INVALID_HANDLE_VALUE
-            : ::CreateFileW(target.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring path = target.Path();
+    FileHandle file;
+    RetryWhileHeld([&] {
+        file = FileHandle(Fires(Step::Open)
+                ? INVALID_HANDLE_VALUE
+                : ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.IsOpen();
+    });
     CheckStep(!file.IsOpen());
     return file;
 }

@@ -10,11 +10,13 @@
 
 #include <aclapi.h>
 #include <atomic>
+#include <chrono>
 #include <doctest/doctest.h>
 #include <functional>
 #include <sddl.h>
 #include <thread>
 #include <windows.h>
+#include <winternl.h>
 
 // The file layer's rules for what only Windows has: sharing modes of open files, file
 // attributes, security descriptors, folders that refuse new files to a user who may still write
@@ -46,6 +48,21 @@ private:
 DWORD Attributes(const wchar_t *name)
 {
     return ::GetFileAttributesW(name);
+}
+
+std::string IniBytes(const ServerTable &table)
+{
+    std::string bytes;
+    for (int line = 1; line <= ServerTable::LineCount; ++line)
+        bytes += table.Line(line) + "\r\n";
+    return bytes;
+}
+
+const std::string ClickBytes = ";Nastaveni pro server:n\r\nLoginServer=a,p\r\n";
+
+void Click()
+{
+    WriteClientLogin(ServerEntry { "n", "a", "p" });
 }
 
 } // namespace
@@ -103,6 +120,157 @@ TEST_CASE("a file held open by another program obeys the sharing rules")
             ServerTable table;
             CHECK(FailureCode([&] { LoadServerTable(table); }) == h.loadCode);
             CHECK(folder.entries() == Names { "login.cfg", "login.ini" });
+        }
+    }
+}
+
+namespace {
+
+// The file held by another program from now for a while, in a thread of its own; deleting, the
+// holder marks it for deletion, and it goes when the hold ends.
+class BriefHold
+{
+public:
+    BriefHold(const wchar_t *name, DWORD access, DWORD sharing, bool deleting, DWORD milliseconds)
+        : handle(::CreateFileW(name, access | (deleting ? DELETE : 0), sharing, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        REQUIRE(handle != INVALID_HANDLE_VALUE);
+        if (deleting) {
+            FILE_DISPOSITION_INFO deletion { TRUE };
+            REQUIRE(::SetFileInformationByHandle(
+                handle, FileDispositionInfo, &deletion, sizeof deletion));
+        }
+        release = std::thread([this, milliseconds] {
+            ::Sleep(milliseconds);
+            ::CloseHandle(handle);
+        });
+    }
+    BriefHold(const BriefHold &) = delete;
+    BriefHold &operator=(const BriefHold &) = delete;
+    ~BriefHold() { release.join(); }
+
+private:
+    HANDLE handle;
+    std::thread release;
+};
+
+} // namespace
+
+TEST_CASE("a file held by another program for a moment is waited for")
+{
+    const struct
+    {
+        const char *name;
+        DWORD access, sharing;
+        bool deleting;
+        DWORD milliseconds;
+    } holders[] = {
+        { "reader sharing nothing for 100 ms", GENERIC_READ, 0, false, 100 },
+        { "writer sharing reading for 300 ms", GENERIC_WRITE, FILE_SHARE_READ, false, 300 },
+        { "reader sharing reading for 200 ms", GENERIC_READ, FILE_SHARE_READ, false, 200 },
+        // Sharing everything, so that only the pending deletion refuses the open.
+        { "a program deleting the file, for 200 ms", GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true, 200 },
+    };
+    const struct
+    {
+        const char *name;
+        const wchar_t *file;
+        std::function<void()> operation;
+        std::string content; // what the file holds after the operation; empty for a load
+    } operations[] = {
+        { "load", L"login.ini",
+            [] {
+                ServerTable table;
+                LoadServerTable(table);
+            },
+            {} },
+        { "save", L"login.ini", [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "click", L"login.cfg", Click, ClickBytes },
+    };
+    for (const auto &h : holders) {
+        for (const auto &o : operations) {
+            SUBCASE((std::string(o.name) + ", " + h.name).c_str())
+            {
+                ScratchFolder folder;
+                const std::string name(o.file, o.file + wcslen(o.file));
+                WriteBytes(name, IniBytes(SampleTable()));
+                int code;
+                {
+                    const BriefHold hold(o.file, h.access, h.sharing, h.deleting, h.milliseconds);
+                    code = FailureCode(o.operation);
+                }
+                // A load of a file that its deleter removed finds none; a save makes it anew.
+                CHECK(code == (h.deleting && o.content.empty() ? 2 : 0));
+                CHECK(ReadBytes(name)
+                    == (o.content.empty() ? (h.deleting ? "<missing>" : IniBytes(SampleTable()))
+                                          : o.content));
+            }
+        }
+    }
+}
+
+TEST_CASE("a refusal from a file about to be deleted is waited out, a plain refusal is not")
+{
+    // Windows refuses an open of a file whose deletion is pending with access denied, which only
+    // the status beside it tells from a refusal for good. Wine answers with a sharing violation.
+    using FaultInjection::Step;
+    constexpr NTSTATUS DeletePending = NTSTATUS(0xC0000056), Denied = NTSTATUS(0xC0000022);
+    // It keeps the status it translates as the thread's last one.
+    const auto keepStatus = reinterpret_cast<ULONG(NTAPI *)(NTSTATUS)>(reinterpret_cast<void *>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError")));
+    REQUIRE(bool(keepStatus));
+    for (const bool pending : { true, false }) {
+        CAPTURE(pending);
+        ScratchFolder folder;
+        WriteBytes("login.ini", IniBytes(SampleTable()));
+        FaultInjection::OnFailure([&] { keepStatus(pending ? DeletePending : Denied); });
+        FaultInjection::Arm(Step::Open, ERROR_ACCESS_DENIED, 1, 3);
+        ServerTable loaded;
+        const int code = FailureCode([&] { LoadServerTable(loaded); });
+        FaultInjection::Disarm();
+        CHECK(code == (pending ? 0 : 5));
+        CHECK((loaded == SampleTable()) == pending);
+    }
+}
+
+TEST_CASE("a file held for good fails with its code after the wait, byte for byte")
+{
+    const std::string old("LoginServer=old,1\r\n");
+    const struct
+    {
+        const char *name;
+        const wchar_t *file;
+        std::function<void()> operation;
+    } operations[] = {
+        { "load", L"login.ini",
+            [] {
+                ServerTable table;
+                LoadServerTable(table);
+            } },
+        { "save", L"login.ini", [] { SaveServerTable(SampleTable()); } },
+        { "click", L"login.cfg", Click },
+        { "quick start", L"login.cfg", [] { WriteClientLogin("1.2.3.4", "5"); } },
+    };
+    for (const auto &o : operations) {
+        SUBCASE(o.name)
+        {
+            ScratchFolder folder;
+            const std::string name(o.file, o.file + wcslen(o.file));
+            WriteBytes(name, old);
+            const auto start = std::chrono::steady_clock::now();
+            int code;
+            {
+                const HeldFile held(o.file, GENERIC_READ, 0);
+                code = FailureCode(o.operation);
+            }
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            MESSAGE(std::string(o.name) << " gave up after " << waited.count() << " ms");
+            CHECK(code == 32);
+            CHECK(ReadBytes(name) == old);
+            CHECK(folder.entries() == Names { name });
         }
     }
 }
@@ -185,21 +353,6 @@ TEST_CASE("a folder that refuses new files gets the content written in place")
 }
 
 namespace {
-
-std::string IniBytes(const ServerTable &table)
-{
-    std::string bytes;
-    for (int line = 1; line <= ServerTable::LineCount; ++line)
-        bytes += table.Line(line) + "\r\n";
-    return bytes;
-}
-
-const std::string ClickBytes = ";Nastaveni pro server:n\r\nLoginServer=a,p\r\n";
-
-void Click()
-{
-    WriteClientLogin(ServerEntry { "n", "a", "p" });
-}
 
 // A chain of folders below the working folder that only the "\\?\" form of a path reaches (a
 // name the system reads as a device, a path longer than MAX_PATH), made the working folder for
