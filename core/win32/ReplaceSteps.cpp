@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using FaultInjection::Fires;
@@ -120,10 +122,11 @@ bool RenameHeld(DWORD error)
     return error == ERROR_ACCESS_DENIED || HeldByAnother(error);
 }
 
-// Renames the open file to path in one step, over whatever has that name. Windows 10 onwards
-// also replaces a file that another program holds open while sharing its deletion; older
-// systems, and file systems without POSIX semantics, refuse the request and get the plain form.
-bool RenameOpenFile(HANDLE file, const std::wstring &path)
+// Renames the open file to path in one step: replacing, over whatever has that name, otherwise
+// only when nothing has it. Windows 10 onwards also replaces a file that another program holds
+// open while sharing its deletion; older systems, and file systems without POSIX semantics,
+// refuse the request and get the plain form.
+bool RenameOpenFile(HANDLE file, const std::wstring &path, bool replacing)
 {
     // FILE_RENAME_INFO as Windows 10 lays it out, Flags in place of ReplaceIfExists: the SDK's
     // headers declare it only for programs that require Windows 10. A flag of 1 is also what the
@@ -142,7 +145,7 @@ bool RenameOpenFile(HANDLE file, const std::wstring &path)
     const size_t nameSize = ntPath.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(offsetof(RenameInfo, fileName) + nameSize + sizeof(wchar_t));
     RenameInfo *info = reinterpret_cast<RenameInfo *>(buffer.data());
-    info->flags = ReplaceIfExists | PosixSemantics;
+    info->flags = (replacing ? ReplaceIfExists : 0) | PosixSemantics;
     info->fileNameLength = DWORD(nameSize);
     std::memcpy(info->fileName, ntPath.data(), nameSize);
     if (::SetFileInformationByHandle(file, FileRenameInfoExClass, info, DWORD(buffer.size())))
@@ -150,14 +153,35 @@ bool RenameOpenFile(HANDLE file, const std::wstring &path)
     const DWORD error = ::GetLastError();
     if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED)
         return false;
-    info->flags = ReplaceIfExists;
+    info->flags = replacing ? ReplaceIfExists : 0;
     return ::SetFileInformationByHandle(file, FileRenameInfo, info, DWORD(buffer.size()));
+}
+
+// Content that a failed save could not give the target's name is kept beside it under a name a
+// player sees, "login.ini.tarvelin-kept" (then "-kept-2" and on when that is taken), which no
+// clean-up takes for a temporary and no save replaces.
+constexpr std::wstring_view KeptInfix = L".tarvelin-kept";
+// Kept files stay until a player deletes them, so only a folder full of them takes every name.
+constexpr int MaxKeptNames = 100;
+
+// Best effort: where the folder refuses new names as well, the file stays where it is.
+void KeepUnderVisibleName(HANDLE file, const ReplaceTarget &target)
+{
+    for (int number = 1; number <= MaxKeptNames; ++number) {
+        const std::wstring name = target.fileName + std::wstring(KeptInfix)
+            + (number == 1 ? L"" : L"-" + std::to_wstring(number));
+        if (!Fires(Step::Rename) && RenameOpenFile(file, target.folder + name, false))
+            return;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return;
+    }
 }
 
 bool RenameRetrying(HANDLE file, const std::wstring &path)
 {
     return RetryWhileHeld(
-        [&] { return !Fires(Step::Rename) && RenameOpenFile(file, path); }, RenameHeld);
+        [&] { return !Fires(Step::Rename) && RenameOpenFile(file, path, true); }, RenameHeld);
 }
 
 // Makes the file size bytes long with space on the disk for all of them, or raises with the file
@@ -176,7 +200,11 @@ void ReserveSpace(const FileHandle &file, size_t oldSize, size_t size)
         const bool failed = !::WriteFile(file.Native(), zeros, chunk, &written, nullptr);
         if (failed || written < chunk) {
             const DWORD error = failed ? ::GetLastError() : DWORD(ERROR_DISK_FULL);
-            TruncateStep(file, oldSize);
+            // Best effort: a failure to give the space back must not hide the full disk.
+            LARGE_INTEGER end;
+            end.QuadPart = LONGLONG(oldSize);
+            ::SetFilePointerEx(file.Native(), end, nullptr, FILE_BEGIN)
+                && ::SetEndOfFile(file.Native());
             CheckCondition(true, int(error));
         }
         done += written;
@@ -226,7 +254,9 @@ std::vector<std::wstring> EntriesStartingWith(
 
 // Deletes through the very handle that was checked. A save in progress holds its temporary file
 // open without sharing its deletion, so the open fails; a link, a folder or a second name of some
-// other file is no save's and stays.
+// other file is no save's and stays. One found once a missing target has been saved may be all
+// that is left of a save whose rename failed after the old file had gone, in a folder that then
+// refused every new name: it is kept under a visible name instead.
 void RemoveIfAbandoned(const ReplaceTarget &target, const std::wstring &entry)
 {
     const FileHandle folder = OpenEntry(target.folder, FILE_READ_ATTRIBUTES,
@@ -235,8 +265,12 @@ void RemoveIfAbandoned(const ReplaceTarget &target, const std::wstring &entry)
         return;
     const FileHandle candidate
         = OpenEntry(target.folder + entry, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
-    if (candidate.IsOpen() && IsPlainEntry(candidate.Native(), FinalPath(folder.Native()), entry))
+    if (!candidate.IsOpen() || !IsPlainEntry(candidate.Native(), FinalPath(folder.Native()), entry))
+        return;
+    if (target.metadata)
         DeleteOpenFile(candidate.Native());
+    else
+        KeepUnderVisibleName(candidate.Native(), target);
 }
 
 const int NameTakenError = ERROR_FILE_EXISTS;
@@ -281,12 +315,14 @@ void TemporaryFile::RenameOver(const ReplaceTarget &target)
     }
     const DWORD error = ::GetLastError();
     // A system may lose the old file before it fails (ReplaceFileW's
-    // ERROR_UNABLE_TO_MOVE_REPLACEMENT): the new content is then all there is, so it takes the
-    // target's name or stays where it is.
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT), and another program may delete it meanwhile: the new
+    // content is then all there is, so it takes the target's name or is kept beside it, and the
+    // failure is reported all the same.
     if (target.metadata && PathMissing(targetPath)) {
         path.clear();
-        if (!Fires(Step::Rename) && RenameOpenFile(holder.Native(), targetPath))
+        if (!Fires(Step::Rename) && RenameOpenFile(holder.Native(), targetPath, true))
             return;
+        KeepUnderVisibleName(holder.Native(), target);
     }
     CheckCondition(true, int(error));
 }

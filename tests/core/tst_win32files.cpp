@@ -677,30 +677,56 @@ TEST_CASE("a replacement that lost the old file keeps the new content")
         CHECK(folder.entries() == Names { "login.ini" });
     }
 
-    SUBCASE("or stays under its temporary name until a save takes its place")
+    SUBCASE("or is kept under a visible name that no later save deletes")
     {
         FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 2);
         const int code = FailureCode([] { SaveServerTable(SampleTable()); });
         FaultInjection::Disarm();
         CHECK(code == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
-        const Names kept = folder.entries();
-        REQUIRE(kept.size() == 1);
-        CHECK(kept[0].starts_with(".login.ini.tarvelin-"));
-        CHECK(ReadBytes(kept[0]) == IniBytes(SampleTable()));
+        CHECK(folder.entries() == Names { "login.ini.tarvelin-kept" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
 
-        // A save that fails while the file is missing leaves it too.
+        // A save that fails while the file is missing leaves it, and so does one that succeeds.
         ServerTable next = SampleTable();
         next.Line(1) = "next";
         FaultInjection::Arm(Step::Write, ERROR_DISK_FULL);
         CHECK(FailureCode([&] { SaveServerTable(next); }) == DiskFullCode);
         FaultInjection::Disarm();
-        CHECK(folder.entries() == kept);
+        SaveServerTable(ServerTable());
+        CHECK(folder.entries() == Names { "login.ini", "login.ini.tarvelin-kept" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
 
-        SaveServerTable(next);
-        CHECK(folder.entries() == Names { "login.ini" });
-        ServerTable loaded;
-        LoadServerTable(loaded);
-        CHECK(loaded == next);
+        // Another content kept takes a name of its own.
+        FaultInjection::OnFailure([] { std::filesystem::remove("login.ini"); });
+        FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 2);
+        CHECK(FailureCode([&] { SaveServerTable(next); }) == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        FaultInjection::Disarm();
+        CHECK(folder.entries() == Names { "login.ini.tarvelin-kept", "login.ini.tarvelin-kept-2" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
+        CHECK(ReadBytes("login.ini.tarvelin-kept-2") == IniBytes(next));
+    }
+
+    SUBCASE("or, in a folder that refuses every new name, stays until a save can keep it")
+    {
+        FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 3);
+        const int code = FailureCode([] { SaveServerTable(SampleTable()); });
+        FaultInjection::Disarm();
+        CHECK(code == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        const Names left = folder.entries();
+        REQUIRE(left.size() == 1);
+        CHECK(left[0].starts_with(".login.ini.tarvelin-"));
+        CHECK(ReadBytes(left[0]) == IniBytes(SampleTable()));
+
+        FaultInjection::Arm(Step::Write, ERROR_DISK_FULL);
+        CHECK(FailureCode([] { SaveServerTable(ServerTable()); }) == DiskFullCode);
+        FaultInjection::Disarm();
+        CHECK(folder.entries() == left);
+
+        SaveServerTable(ServerTable());
+        CHECK(folder.entries() == Names { "login.ini", "login.ini.tarvelin-kept" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
+        SaveServerTable(ServerTable());
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
     }
 }
 
