@@ -48,6 +48,33 @@ void CheckCondition(bool failed, int error)
     CheckIo(failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
 }
 
+std::wstring ExtendedPath(const std::wstring &name)
+{
+    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    std::wstring path(size, L'\0');
+    const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
+    CheckStep(length == 0 || length >= size);
+    path.resize(length);
+    if (path.starts_with(L"\\\\?\\"))
+        return path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+std::wstring FinalPath(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length;
+    // Too small a buffer gives the size it needs, which is always more than it had.
+    while ((length = ::GetFinalPathNameByHandleW(
+                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
+        >= path.size())
+        path.resize(length);
+    path.resize(length);
+    return path;
+}
+
 DWORD RequireRegularFile(HANDLE file)
 {
     // Not GetFileInformationByHandle: it asks for the volume's serial number too, which under
@@ -87,7 +114,8 @@ bool RetryWhileHeld(const std::function<bool()> &attempt, bool (*held)(DWORD))
 FileHandle OpenForReading(const std::string &name)
 {
     // Others may open the file for writing while it is read, but not for reading.
-    const std::wstring path = WideOf(name);
+    const std::wstring path = ExtendedPath(WideOf(name));
+    RequireGameFolder(path.substr(0, path.find_last_of(L'\\') + 1));
     FileHandle file;
     RetryWhileHeld([&] {
         file = FileHandle(Fires(Step::Open)

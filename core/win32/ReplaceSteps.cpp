@@ -18,41 +18,12 @@ using FaultInjection::Step;
 
 namespace {
 
-// The full path of name in the "\\?\" form, which the system takes as it is: no limit of
-// MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
-std::wstring ExtendedPath(const std::wstring &name)
-{
-    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    std::wstring path(size, L'\0');
-    const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
-    CheckStep(length == 0 || length >= size);
-    path.resize(length);
-    if (path.starts_with(L"\\\\?\\"))
-        return path;
-    if (path.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + path.substr(2);
-    return L"\\\\?\\" + path;
-}
-
 // Deletes the file that handle has open (opened with DELETE access), not whatever its name stands
 // for by now; the file goes when its last handle closes. Best effort.
 void DeleteOpenFile(HANDLE file)
 {
     FILE_DISPOSITION_INFO deletion { TRUE };
     ::SetFileInformationByHandle(file, FileDispositionInfo, &deletion, sizeof deletion);
-}
-
-std::wstring FinalPath(HANDLE file)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length;
-    // Too small a buffer gives the size it needs, which is always more than it had.
-    while ((length = ::GetFinalPathNameByHandleW(
-                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
-        >= path.size())
-        path.resize(length);
-    path.resize(length);
-    return path;
 }
 
 FileHandle OpenEntry(const std::wstring &path, DWORD access, DWORD sharing, DWORD flags)
@@ -220,6 +191,7 @@ ReplaceTarget InspectTarget(const std::string &name)
     const std::wstring path = ExtendedPath(WideOf(name));
     const size_t folderEnd = path.find_last_of(L'\\') + 1;
     ReplaceTarget target { path.substr(0, folderEnd), path.substr(folderEnd), nullptr };
+    RequireGameFolder(target.folder);
     FileHandle probe;
     RetryWhileHeld([&] {
         probe = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,

@@ -9,6 +9,17 @@
 // The Win32 file steps that only the Windows side of the file layer uses. Their codes are the
 // system's own error codes, which are already the numbering of the message table.
 
+// The full path of name in the "\\?\" form, which the system takes as it is: no limit of
+// MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
+std::wstring ExtendedPath(const std::wstring &name);
+// The path of the open file as the system resolves it, whatever the spelling that opened it.
+std::wstring FinalPath(HANDLE file);
+
+// Raises code 5 when folder is the Windows folder or a system folder, compared by their final
+// paths: no game client lives there, and a program that Wine cannot start in its own folder (one
+// whose name ends in a dot or a space, or holds a backslash) is started there instead.
+void RequireGameFolder(const std::wstring &folder);
+
 // True only when the system reports that nothing of that name exists; a file it cannot even tell
 // about counts as there.
 bool PathMissing(const std::wstring &path);

@@ -11,6 +11,7 @@
 #include <aclapi.h>
 #include <atomic>
 #include <chrono>
+#include <cwctype>
 #include <doctest/doctest.h>
 #include <functional>
 #include <sddl.h>
@@ -919,6 +920,64 @@ TEST_CASE("the clean-up of abandoned temporary files removes nothing a save did 
         == ".login.ini.tarvelin-folder01 .login.ini.tarvelin-foldlink "
            ".login.ini.tarvelin-hardlink .login.ini.tarvelin-linkaway "
            ".login.ini.tarvelin-linkhere login.ini precious.txt ");
+}
+
+TEST_CASE("in the Windows folder or a system folder, every load, save and write is refused")
+{
+    wchar_t windows[MAX_PATH], system[MAX_PATH];
+    REQUIRE(::GetWindowsDirectoryW(windows, MAX_PATH));
+    REQUIRE(::GetSystemDirectoryW(system, MAX_PATH));
+    std::wstring upper = windows;
+    for (wchar_t &c : upper)
+        c = wchar_t(::towupper(c));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    for (const std::wstring &folder : { std::wstring(windows), std::wstring(system), upper,
+             std::wstring(system) + L"\\..", std::wstring(L"\\\\?\\") + windows }) {
+        SUBCASE(std::string(folder.begin(), folder.end()).c_str())
+        {
+            REQUIRE(::SetCurrentDirectoryW(folder.c_str()));
+            for (const char *name : { "login.ini", "login.cfg" })
+                REQUIRE(ReadBytes(name) == "<missing>");
+            ServerTable table;
+            CHECK(FailureCode([&] { LoadServerTable(table); }) == 5);
+            CHECK(FailureCode([] { SaveServerTable(SampleTable()); }) == 5);
+            CHECK(FailureCode(Click) == 5);
+            CHECK(FailureCode([] { WriteClientLogin("1.2.3.4", "5"); }) == 5);
+            CHECK(IoErrorMessage(5) == "File access denied");
+            const bool written
+                = ReadBytes("login.ini") != "<missing>" || ReadBytes("login.cfg") != "<missing>";
+            CHECK(!written);
+            std::filesystem::remove("login.ini");
+            std::filesystem::remove("login.cfg");
+            std::filesystem::current_path(previous);
+        }
+    }
+}
+
+TEST_CASE("started where Wine cannot follow, a save writes nothing into the Windows folder")
+{
+    if (!UnderWine()) {
+        MESSAGE("only Wine starts a program elsewhere than in the folder it was started from");
+        return;
+    }
+    // Wine starts the program in the Windows folder instead, saying so only on its error output.
+    for (const char *name : { "game.", "game ", "ga\\me" }) {
+        SUBCASE(name)
+        {
+            ScratchFolder folder;
+            const HostRemoval removal(folder.path());
+            RunOnHost(std::string("mkdir '") + name + "' && cd '" + name
+                + "' && wine '" SAVE_LOOP "' 1 1 > ../out.txt 2>&1; echo $? > ../code.txt");
+            CHECK(ReadBytes("code.txt") == "1\n");
+            CHECK(ReadBytes("out.txt").find("save failed: File access denied (5)")
+                != std::string::npos);
+            wchar_t windows[MAX_PATH];
+            REQUIRE(::GetWindowsDirectoryW(windows, MAX_PATH));
+            const std::filesystem::path written = std::filesystem::path(windows) / "login.ini";
+            CHECK(!std::filesystem::exists(written));
+            std::filesystem::remove(written);
+        }
+    }
 }
 
 TEST_CASE("a game folder named like a device is saved and written like any other")
