@@ -37,7 +37,8 @@ struct ReplaceTarget
 // that another program holds open in a way that excludes a writer (Windows).
 ReplaceTarget InspectTarget(const std::string &name);
 
-// The names of folder's entries that begin with prefix; none when the folder cannot be read.
+// The names of folder's entries that begin with prefix (on Windows ignoring case, as the system
+// matches names); none when the folder cannot be read.
 std::vector<NativeName> EntriesStartingWith(const NativeName &folder, const NativeName &prefix);
 // Removes target's temporary file entry when a killed save left it: only a plain file with no
 // other name, which no save in progress holds. Best effort.

@@ -37,6 +37,12 @@ bool PathMissing(const std::wstring &path)
         && ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool PathGone(const std::wstring &path)
+{
+    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
+        && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
+}
+
 void CheckStep(bool failed)
 {
     CheckCondition(failed, int(::GetLastError()));

@@ -26,6 +26,20 @@ void DeleteOpenFile(HANDLE file)
     ::SetFileInformationByHandle(file, FileDispositionInfo, &deletion, sizeof deletion);
 }
 
+// A killed save's temporary file may have been made read-only since (by a backup tool, or a
+// player), which refuses its deletion: the attribute goes first. Best effort.
+void DeleteAbandoned(HANDLE file)
+{
+    FILE_BASIC_INFO info {};
+    if (::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)
+        && (info.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        info = FILE_BASIC_INFO {}; // times of 0 stay as they are
+        info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info);
+    }
+    DeleteOpenFile(file);
+}
+
 FileHandle OpenEntry(const std::wstring &path, DWORD access, DWORD sharing, DWORD flags)
 {
     return FileHandle(::CreateFileW(path.c_str(), access, sharing, nullptr, OPEN_EXISTING,
@@ -235,12 +249,12 @@ void RemoveIfAbandoned(const ReplaceTarget &target, const std::wstring &entry)
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS);
     if (!folder.IsOpen())
         return;
-    const FileHandle candidate
-        = OpenEntry(target.folder + entry, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
+    const FileHandle candidate = OpenEntry(
+        target.folder + entry, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, 0);
     if (!candidate.IsOpen() || !IsPlainEntry(candidate.Native(), FinalPath(folder.Native()), entry))
         return;
     if (target.metadata)
-        DeleteOpenFile(candidate.Native());
+        DeleteAbandoned(candidate.Native());
     else
         KeepUnderVisibleName(candidate.Native(), target);
 }
@@ -261,7 +275,8 @@ TemporaryFile::Creation TemporaryFile::Create(const ReplaceTarget &target, const
     if (!created.IsOpen() && error == ERROR_ACCESS_DENIED && target.metadata)
         return Creation::Refused;
     CheckStep(!created.IsOpen());
-    holder = FileHandle(::ReOpenFile(created.Native(), DELETE, FILE_SHARE_WRITE, 0));
+    holder = FileHandle(
+        ::ReOpenFile(created.Native(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_WRITE, 0));
     if (!holder.IsOpen()) {
         const DWORD holderError = ::GetLastError();
         DeleteOpenFile(created.Native());
@@ -274,8 +289,42 @@ TemporaryFile::Creation TemporaryFile::Create(const ReplaceTarget &target, const
 
 TemporaryFile::~TemporaryFile()
 {
-    if (!path.empty())
+    if (path.empty())
+        return;
+    if (!PathGone(path)) {
         DeleteOpenFile(holder.Native());
+        return;
+    }
+    // Wine deletes a file by the path it was opened by, which leads nowhere once the folder has
+    // been renamed away from the Linux side: the file is deleted by its new path, in a folder
+    // beside the old one, once its file number shows it to be the very file (a folder renamed
+    // there stays on its volume, which Wine no longer reports for the held file). Elsewhere it
+    // stays.
+    BY_HANDLE_FILE_INFORMATION own;
+    if (!::GetFileInformationByHandle(holder.Native(), &own))
+        return;
+    // The holder shares no deletion, which would refuse the open below.
+    holder = FileHandle();
+    const size_t nameStart = path.find_last_of(L'\\');
+    const std::wstring name = path.substr(nameStart);
+    const std::wstring folder = path.substr(0, nameStart);
+    const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\') + 1);
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(::FindFirstFileExW((parent + L"*").c_str(), FindExInfoBasic, &entry,
+        FindExSearchLimitToDirectories, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const FileHandle candidate
+            = OpenEntry(parent + entry.cFileName + name, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
+        BY_HANDLE_FILE_INFORMATION found;
+        if (candidate.IsOpen() && ::GetFileInformationByHandle(candidate.Native(), &found)
+            && found.nFileIndexHigh == own.nFileIndexHigh
+            && found.nFileIndexLow == own.nFileIndexLow) {
+            DeleteOpenFile(candidate.Native());
+            return;
+        }
+    } while (::FindNextFileW(search.get(), &entry));
 }
 
 void TemporaryFile::RenameOver(const ReplaceTarget &target)

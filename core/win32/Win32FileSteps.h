@@ -23,6 +23,8 @@ void RequireGameFolder(const std::wstring &folder);
 // True only when the system reports that nothing of that name exists; a file it cannot even tell
 // about counts as there.
 bool PathMissing(const std::wstring &path);
+// True when the path leads nowhere: nothing of that name, or no longer a folder of its own.
+bool PathGone(const std::wstring &path);
 
 // Raises code 5 unless file is a regular file on a disk: directories and devices are never read
 // or replaced. Returns the file's attributes.

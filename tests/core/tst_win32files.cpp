@@ -980,6 +980,55 @@ TEST_CASE("started where Wine cannot follow, a save writes nothing into the Wind
     }
 }
 
+TEST_CASE("a save removes abandoned temporary files of any case and read-only ones")
+{
+    ScratchFolder folder;
+    WriteBytes("login.ini", "old\r\n");
+    // Different names under Windows; under Wine they differ from each other in more than case.
+    const char *abandoned[] = { ".LOGIN.INI.tarvelin-upper001", ".Login.Ini.TARVELIN-mixed001",
+        ".login.ini.tarvelin-readonly" };
+    for (const char *name : abandoned)
+        WriteBytes(name, "left by a killed save");
+    REQUIRE(::SetFileAttributesW(L".login.ini.tarvelin-readonly", FILE_ATTRIBUTE_READONLY));
+    WriteBytes(".login.ini.tarvelin-toolong01", "the user's own");
+    WriteBytes("login.ini.tarvelin-noleading", "the user's own");
+
+    SaveServerTable(SampleTable());
+    CHECK(folder.entries()
+        == Names { ".login.ini.tarvelin-toolong01", "login.ini", "login.ini.tarvelin-noleading" });
+    CHECK(ReadBytes("login.ini") == IniBytes(SampleTable()));
+}
+
+TEST_CASE("a folder renamed away during a save keeps nothing of the new content")
+{
+    if (!UnderWine()) {
+        MESSAGE("Windows refuses to rename a folder that holds an open file");
+        return;
+    }
+    // Wine deletes a file by the path it was opened by, which no longer leads to it; the folder is
+    // renamed from the Linux side between the flush and the rename.
+    using FaultInjection::Step;
+    ScratchFolder folder;
+    const HostRemoval removal(folder.path());
+    std::filesystem::create_directory("game");
+    std::filesystem::current_path("game");
+    WriteBytes("login.ini", "old\r\n");
+    ServerTable large = SampleTable();
+    large.Line(1) = std::string(1 << 20, 'n');
+    FaultInjection::OnFailure([] { RunOnHost("mv ../game ../moved"); });
+    FaultInjection::Arm(Step::Rename, ERROR_PATH_NOT_FOUND);
+    const int code = FailureCode([&] { SaveServerTable(large); });
+    FaultInjection::Disarm();
+    CHECK(code == 3);
+    CHECK(IoErrorMessage(code) == "Invalid filename");
+    std::filesystem::current_path("../moved");
+    Names entries;
+    for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator("."))
+        entries.push_back(entry.path().filename().string());
+    CHECK(entries == Names { "login.ini" });
+    CHECK(ReadBytes("login.ini") == "old\r\n");
+}
+
 TEST_CASE("a game folder named like a device is saved and written like any other")
 {
     for (const wchar_t *name : { L"CON", L"NUL", L"AUX", L"COM1", L"LPT1", L"con.txt" }) {
