@@ -4,6 +4,7 @@
 
 #include <aclapi.h>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -95,6 +96,18 @@ void SetDaclAsIs(HANDLE file, PACL list, bool isProtected)
         || !::SetKernelObjectSecurity(file, DACL_SECURITY_INFORMATION, &descriptor));
 }
 
+// Sets the attributes and the creation time. Under Wine, attributes without the read-only one give
+// the owner reading and writing. A file with none of the kept attributes gets them through
+// FILE_ATTRIBUTE_NORMAL, as 0 would leave the attributes alone.
+void SetAttributes(DWORD original, LARGE_INTEGER creationTime, HANDLE file)
+{
+    FILE_BASIC_INFO info {}; // times of 0 stay as they are
+    info.CreationTime = creationTime;
+    const DWORD attributes = original & KeptAttributes;
+    info.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
+    CheckStep(!::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info));
+}
+
 // Under Wine a file keeps no access control list: each read makes one from its Unix permission
 // bits (the owner's entry from the owner's bits, Everyone's from the others', and none from the
 // group's), and a list that is set is turned into bits again, wider than it reads: the owner's
@@ -111,13 +124,15 @@ bool UnderWine()
     return wine;
 }
 
-void NarrowUnderWine(const Dacl &original, HANDLE file)
+void NarrowUnderWine(const Dacl &original, HANDLE file, const std::function<void()> &setAttributes)
 {
     if (SameDacl(original, ReadDacl(file)))
         return;
     ACL empty;
     CheckStep(!::InitializeAcl(&empty, sizeof empty, ACL_REVISION));
     SetDaclAsIs(file, &empty, true);
+    setAttributes();
+    CheckCondition(GrantsMore(ReadDacl(file), original), ERROR_ACCESS_DENIED);
 }
 
 void CopyDacl(const Dacl &original, HANDLE file)
@@ -133,10 +148,13 @@ void CopyDacl(const Dacl &original, HANDLE file)
     const DWORD error
         = ::SetSecurityInfo(file, SE_FILE_OBJECT, what, nullptr, nullptr, original.list, nullptr);
     CheckCondition(error != ERROR_SUCCESS, int(error));
-    // The folder may pass on more than it did when the old file was made: then the old list goes
-    // on as it is.
-    if (GrantsMore(ReadDacl(file), original))
-        SetDaclAsIs(file, original.list, original.isProtected);
+    // What the list has become, read back. The folder may pass on more than it did when the old
+    // file was made: then the old list goes on as it is. A save never lets anyone do what the old
+    // file's list refused them.
+    if (!GrantsMore(ReadDacl(file), original))
+        return;
+    SetDaclAsIs(file, original.list, original.isProtected);
+    CheckCondition(GrantsMore(ReadDacl(file), original), ERROR_ACCESS_DENIED);
 }
 
 } // namespace
@@ -159,21 +177,11 @@ FileMetadata FileMetadata::Read(HANDLE file)
 
 void CopyMetadata(const FileMetadata &original, const FileHandle &file)
 {
+    const auto setAttributes
+        = [&] { SetAttributes(original.attributes, original.creationTime, file.Native()); };
+    setAttributes();
     if (UnderWine())
-        NarrowUnderWine(original.dacl, file.Native());
+        NarrowUnderWine(original.dacl, file.Native(), setAttributes);
     else
         CopyDacl(original.dacl, file.Native());
-
-    // After the list: under Wine, attributes without the read-only one give the owner reading and
-    // writing. A file with none of the kept attributes gets them through FILE_ATTRIBUTE_NORMAL, as
-    // 0 would leave the attributes alone.
-    FILE_BASIC_INFO info {}; // times of 0 stay as they are
-    info.CreationTime = original.creationTime;
-    const DWORD attributes = original.attributes & KeptAttributes;
-    info.FileAttributes = attributes ? attributes : FILE_ATTRIBUTE_NORMAL;
-    CheckStep(!::SetFileInformationByHandle(file.Native(), FileBasicInfo, &info, sizeof info));
-
-    // What the file's list has become, read back: a save never lets anyone do what the old file's
-    // list refused them.
-    CheckCondition(GrantsMore(ReadDacl(file.Native()), original.dacl), ERROR_ACCESS_DENIED);
 }

@@ -121,7 +121,6 @@ FileHandle OpenForReading(const std::string &name)
 {
     // Others may open the file for writing while it is read, but not for reading.
     const std::wstring path = ExtendedPath(WideOf(name));
-    RequireGameFolder(path.substr(0, path.find_last_of(L'\\') + 1));
     FileHandle file;
     RetryWhileHeld([&] {
         file = FileHandle(Fires(Step::Open)
@@ -130,7 +129,12 @@ FileHandle OpenForReading(const std::string &name)
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         return file.IsOpen();
     });
-    CheckStep(!file.IsOpen());
+    if (!file.IsOpen()) {
+        const DWORD error = ::GetLastError();
+        RequireGameFolder(path.substr(0, path.find_last_of(L'\\') + 1));
+        CheckCondition(true, int(error));
+    }
+    RequireGameFolderOf(file.Native());
     RequireRegularFile(file.Native());
     return file;
 }

@@ -205,16 +205,20 @@ ReplaceTarget InspectTarget(const std::string &name)
     const std::wstring path = ExtendedPath(WideOf(name));
     const size_t folderEnd = path.find_last_of(L'\\') + 1;
     ReplaceTarget target { path.substr(0, folderEnd), path.substr(folderEnd), nullptr };
-    RequireGameFolder(target.folder);
     FileHandle probe;
     RetryWhileHeld([&] {
         probe = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
             FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         return probe.IsOpen();
     });
-    if (!probe.IsOpen() && ::GetLastError() == ERROR_FILE_NOT_FOUND)
-        return target;
-    CheckStep(!probe.IsOpen());
+    if (!probe.IsOpen()) {
+        const DWORD error = ::GetLastError();
+        RequireGameFolder(target.folder);
+        if (error == ERROR_FILE_NOT_FOUND)
+            return target;
+        CheckCondition(true, int(error));
+    }
+    RequireGameFolderOf(probe.Native());
     target.metadata = std::make_shared<const FileMetadata>(FileMetadata::Read(probe.Native()));
     // The file is matched ignoring case; a save keeps the spelling it had.
     const std::wstring spelled = EntryName(target.folder, target.fileName, probe.Native());

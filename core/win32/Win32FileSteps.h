@@ -15,10 +15,12 @@ std::wstring ExtendedPath(const std::wstring &name);
 // The path of the open file as the system resolves it, whatever the spelling that opened it.
 std::wstring FinalPath(HANDLE file);
 
-// Raises code 5 when folder is the Windows folder or a system folder, compared by their final
-// paths: no game client lives there, and a program that Wine cannot start in its own folder (one
-// whose name ends in a dot or a space, or holds a backslash) is started there instead.
+// Raise code 5 when folder, or the folder of the open file, is the Windows folder or a system
+// folder, compared by their final paths: no game client lives there, and a program that Wine
+// cannot start in its own folder (one whose name ends in a dot or a space, or holds a backslash)
+// is started there instead. The open file's costs no open of the folder.
 void RequireGameFolder(const std::wstring &folder);
+void RequireGameFolderOf(HANDLE file);
 
 // True only when the system reports that nothing of that name exists; a file it cannot even tell
 // about counts as there.

@@ -41,15 +41,25 @@ bool SamePath(const std::wstring &a, const std::wstring &b)
         == CSTR_EQUAL;
 }
 
+void RefuseSystemFolder(const std::wstring &finalPath)
+{
+    static const std::vector<std::wstring> systemFolders = SystemFolders();
+    CheckCondition(std::ranges::any_of(systemFolders,
+                       [&](const std::wstring &system) { return SamePath(finalPath, system); }),
+        ERROR_ACCESS_DENIED);
+}
+
 } // namespace
 
 void RequireGameFolder(const std::wstring &folder)
 {
-    static const std::vector<std::wstring> systemFolders = SystemFolders();
-    const std::wstring path = FinalFolderPath(folder);
-    CheckCondition(std::ranges::any_of(systemFolders,
-                       [&](const std::wstring &system) { return SamePath(path, system); }),
-        ERROR_ACCESS_DENIED);
+    RefuseSystemFolder(FinalFolderPath(folder));
+}
+
+void RequireGameFolderOf(HANDLE file)
+{
+    const std::wstring path = FinalPath(file);
+    RefuseSystemFolder(path.substr(0, path.find_last_of(L'\\')));
 }
 
 std::string ResolveFileName(const std::string &name)
