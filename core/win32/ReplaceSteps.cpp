@@ -197,6 +197,40 @@ void ReserveSpace(const FileHandle &file, size_t oldSize, size_t size)
     CheckStep(!::SetFilePointerEx(file.Native(), LARGE_INTEGER {}, nullptr, FILE_BEGIN));
 }
 
+// Wine deletes a file by the path it was opened by, which leads nowhere once the folder has been
+// renamed away from the Linux side. So the file that holder holds, made as path, is deleted by its
+// new path, in a folder beside the old one, once its file number shows it to be the very file (a
+// folder renamed there stays on its volume, which Wine no longer reports for the held file).
+// Elsewhere it stays. Best effort.
+void DeleteFromMovedFolder(FileHandle &holder, const std::wstring &path)
+{
+    BY_HANDLE_FILE_INFORMATION own;
+    if (!::GetFileInformationByHandle(holder.Native(), &own))
+        return;
+    // The holder shares no deletion, which would refuse the open below.
+    holder = FileHandle();
+    const size_t nameStart = path.find_last_of(L'\\');
+    const std::wstring name = path.substr(nameStart);
+    const std::wstring folder = path.substr(0, nameStart);
+    const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\') + 1);
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(::FindFirstFileExW((parent + L"*").c_str(), FindExInfoBasic, &entry,
+        FindExSearchLimitToDirectories, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const FileHandle candidate
+            = OpenEntry(parent + entry.cFileName + name, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
+        BY_HANDLE_FILE_INFORMATION found;
+        if (candidate.IsOpen() && ::GetFileInformationByHandle(candidate.Native(), &found)
+            && found.nFileIndexHigh == own.nFileIndexHigh
+            && found.nFileIndexLow == own.nFileIndexLow) {
+            DeleteOpenFile(candidate.Native());
+            return;
+        }
+    } while (::FindNextFileW(search.get(), &entry));
+}
+
 } // namespace
 
 // A link is inspected itself, not the file it leads to: it is the link that a save replaces.
@@ -295,40 +329,10 @@ TemporaryFile::~TemporaryFile()
 {
     if (path.empty())
         return;
-    if (!PathGone(path)) {
+    if (PathGone(path))
+        DeleteFromMovedFolder(holder, path);
+    else
         DeleteOpenFile(holder.Native());
-        return;
-    }
-    // Wine deletes a file by the path it was opened by, which leads nowhere once the folder has
-    // been renamed away from the Linux side: the file is deleted by its new path, in a folder
-    // beside the old one, once its file number shows it to be the very file (a folder renamed
-    // there stays on its volume, which Wine no longer reports for the held file). Elsewhere it
-    // stays.
-    BY_HANDLE_FILE_INFORMATION own;
-    if (!::GetFileInformationByHandle(holder.Native(), &own))
-        return;
-    // The holder shares no deletion, which would refuse the open below.
-    holder = FileHandle();
-    const size_t nameStart = path.find_last_of(L'\\');
-    const std::wstring name = path.substr(nameStart);
-    const std::wstring folder = path.substr(0, nameStart);
-    const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\') + 1);
-    WIN32_FIND_DATAW entry;
-    const FindHandle search(::FindFirstFileExW((parent + L"*").c_str(), FindExInfoBasic, &entry,
-        FindExSearchLimitToDirectories, nullptr, 0));
-    if (search.get() == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const FileHandle candidate
-            = OpenEntry(parent + entry.cFileName + name, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
-        BY_HANDLE_FILE_INFORMATION found;
-        if (candidate.IsOpen() && ::GetFileInformationByHandle(candidate.Native(), &found)
-            && found.nFileIndexHigh == own.nFileIndexHigh
-            && found.nFileIndexLow == own.nFileIndexLow) {
-            DeleteOpenFile(candidate.Native());
-            return;
-        }
-    } while (::FindNextFileW(search.get(), &entry));
 }
 
 void TemporaryFile::RenameOver(const ReplaceTarget &target)
