@@ -30,9 +30,18 @@ bool IsSuffixLetter(NativeName::value_type c)
     return code < 0x80 && SuffixLetters.find(char(code)) != std::string_view::npos;
 }
 
+NativeName::value_type FoldAsciiCase(NativeName::value_type c)
+{
+    return c >= 'A' && c <= 'Z' ? NativeName::value_type(c + ('a' - 'A')) : c;
+}
+
+// The prefix is matched ignoring ASCII case: a save before the file's spelling changed made it
+// under the spelling of then.
 bool IsTemporaryName(const NativeName &entry, const NativeName &prefix)
 {
-    return entry.size() == prefix.size() + SuffixLength && entry.starts_with(prefix)
+    return entry.size() == prefix.size() + SuffixLength
+        && std::equal(prefix.begin(), prefix.end(), entry.begin(),
+            [](auto a, auto b) { return FoldAsciiCase(a) == FoldAsciiCase(b); })
         && std::all_of(entry.begin() + prefix.size(), entry.end(), IsSuffixLetter);
 }
 

@@ -37,10 +37,13 @@ struct ReplaceTarget
 // that another program holds open in a way that excludes a writer (Windows).
 ReplaceTarget InspectTarget(const std::string &name);
 
-// The names of folder's entries that begin with prefix; none when the folder cannot be read.
+// The names of folder's entries that begin with prefix (on Windows ignoring case, as the system
+// matches names); none when the folder cannot be read.
 std::vector<NativeName> EntriesStartingWith(const NativeName &folder, const NativeName &prefix);
 // Removes target's temporary file entry when a killed save left it: only a plain file with no
-// other name, which no save in progress holds. Best effort.
+// other name, which no save in progress holds. Best effort. On Windows, where a rename that failed
+// after the old file had gone can leave a temporary file as all that is left of a save, one found
+// once a missing target has been saved is kept under a visible name instead.
 void RemoveIfAbandoned(const ReplaceTarget &target, const NativeName &entry);
 
 // The host's error number for a name that is taken, raised when no name that a save tries is free.

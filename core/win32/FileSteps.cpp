@@ -5,6 +5,7 @@
 #include "IoError.h"
 
 #include <algorithm>
+#include <winternl.h>
 
 using FaultInjection::Fires;
 using FaultInjection::Step;
@@ -12,10 +13,16 @@ using FaultInjection::Step;
 namespace {
 
 constexpr int DiskFullCode = 101;
+// The pauses between the attempts of RetryWhileHeld double from the first, up to a second in all.
+constexpr DWORD FirstPause = 5;
+constexpr DWORD RetryTime = 1000;
 // WriteFile and ReadFile take a 32-bit count.
 constexpr size_t MaxTransfer = size_t(1) << 30;
 
 } // namespace
+
+// Not in the SDK's headers; ntdll has it since Windows XP.
+extern "C" NTSTATUS NTAPI RtlGetLastNtStatus();
 
 const NativeFile FileHandle::None = INVALID_HANDLE_VALUE;
 
@@ -30,6 +37,12 @@ bool PathMissing(const std::wstring &path)
         && ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
+bool PathGone(const std::wstring &path)
+{
+    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
+        && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
+}
+
 void CheckStep(bool failed)
 {
     CheckCondition(failed, int(::GetLastError()));
@@ -39,6 +52,33 @@ void CheckCondition(bool failed, int error)
 {
     // A failed call that leaves no code must still fail: 0 would read as success.
     CheckIo(failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
+}
+
+std::wstring ExtendedPath(const std::wstring &name)
+{
+    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+    std::wstring path(size, L'\0');
+    const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
+    CheckStep(length == 0 || length >= size);
+    path.resize(length);
+    if (path.starts_with(L"\\\\?\\"))
+        return path;
+    if (path.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return L"\\\\?\\" + path;
+}
+
+std::wstring FinalPath(HANDLE file)
+{
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD length;
+    // Too small a buffer gives the size it needs, which is always more than it had.
+    while ((length = ::GetFinalPathNameByHandleW(
+                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
+        >= path.size())
+        path.resize(length);
+    path.resize(length);
+    return path;
 }
 
 DWORD RequireRegularFile(HANDLE file)
@@ -53,14 +93,48 @@ DWORD RequireRegularFile(HANDLE file)
     return info.FileAttributes;
 }
 
+bool HeldByAnother(DWORD error)
+{
+    constexpr NTSTATUS DeletePending = NTSTATUS(0xC0000056);
+    return error == ERROR_SHARING_VIOLATION
+        || (error == ERROR_ACCESS_DENIED && ::RtlGetLastNtStatus() == DeletePending);
+}
+
+bool RetryWhileHeld(const std::function<bool()> &attempt, bool (*held)(DWORD))
+{
+    DWORD waited = 0;
+    for (DWORD pause = FirstPause;; pause *= 2) {
+        if (attempt())
+            return true;
+        const DWORD error = ::GetLastError();
+        if (!held(error) || waited >= RetryTime) {
+            ::SetLastError(error);
+            return false;
+        }
+        pause = std::min(pause, RetryTime - waited);
+        ::Sleep(pause);
+        waited += pause;
+    }
+}
+
 FileHandle OpenForReading(const std::string &name)
 {
     // Others may open the file for writing while it is read, but not for reading.
-    FileHandle file(Fires(Step::Open)
-            ? INVALID_HANDLE_VALUE
-            : ::CreateFileW(WideOf(name).c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
-                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    CheckStep(!file.IsOpen());
+    const std::wstring path = ExtendedPath(WideOf(name));
+    FileHandle file;
+    RetryWhileHeld([&] {
+        file = FileHandle(Fires(Step::Open)
+                ? INVALID_HANDLE_VALUE
+                : ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.IsOpen();
+    });
+    if (!file.IsOpen()) {
+        const DWORD error = ::GetLastError();
+        RequireGameFolder(path.substr(0, path.find_last_of(L'\\') + 1));
+        CheckCondition(true, int(error));
+    }
+    RequireGameFolderOf(file.Native());
     RequireRegularFile(file.Native());
     return file;
 }

@@ -9,46 +9,14 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 using FaultInjection::Fires;
 using FaultInjection::Step;
 
 namespace {
-
-// A virus scanner or an indexer opens a freshly written file for a moment, and the rename over it
-// fails meanwhile. The rename is tried again after growing pauses, for about a second in all.
-constexpr DWORD FirstPause = 5;
-constexpr DWORD RetryTime = 1000;
-
-// The full path of name in the "\\?\" form, which the system takes as it is: no limit of
-// MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
-std::wstring ExtendedPath(const std::wstring &name)
-{
-    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    std::wstring path(size, L'\0');
-    const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
-    CheckStep(length == 0 || length >= size);
-    path.resize(length);
-    if (path.starts_with(L"\\\\?\\"))
-        return path;
-    if (path.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + path.substr(2);
-    return L"\\\\?\\" + path;
-}
-
-// The folder's own spelling of the entry that an open of path reaches; empty when there is none.
-// Not the name the open file reports: that is the end of every link on the way.
-std::wstring EntryName(const std::wstring &path)
-{
-    WIN32_FIND_DATAW entry;
-    const HANDLE search = ::FindFirstFileExW(
-        path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE)
-        return {};
-    ::FindClose(search);
-    return entry.cFileName;
-}
 
 // Deletes the file that handle has open (opened with DELETE access), not whatever its name stands
 // for by now; the file goes when its last handle closes. Best effort.
@@ -58,17 +26,18 @@ void DeleteOpenFile(HANDLE file)
     ::SetFileInformationByHandle(file, FileDispositionInfo, &deletion, sizeof deletion);
 }
 
-std::wstring FinalPath(HANDLE file)
+// A killed save's temporary file may have been made read-only since (by a backup tool, or a
+// player), which refuses its deletion: the attribute goes first. Best effort.
+void DeleteAbandoned(HANDLE file)
 {
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length;
-    // Too small a buffer gives the size it needs, which is always more than it had.
-    while ((length = ::GetFinalPathNameByHandleW(
-                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
-        >= path.size())
-        path.resize(length);
-    path.resize(length);
-    return path;
+    FILE_BASIC_INFO info {};
+    if (::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info)
+        && (info.FileAttributes & FILE_ATTRIBUTE_READONLY)) {
+        info = FILE_BASIC_INFO {}; // times of 0 stay as they are
+        info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info);
+    }
+    DeleteOpenFile(file);
 }
 
 FileHandle OpenEntry(const std::wstring &path, DWORD access, DWORD sharing, DWORD flags)
@@ -92,15 +61,57 @@ bool IsPlainEntry(HANDLE file, const std::wstring &folderPath, const std::wstrin
         == (folderPath.ends_with(L'\\') ? folderPath : folderPath + L"\\") + entryName;
 }
 
-bool IsTransient(DWORD error)
+// A search of a folder, owned: closed on destruction unless it found nothing.
+struct SearchClosing
 {
-    return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+    void operator()(HANDLE search) const
+    {
+        if (search != INVALID_HANDLE_VALUE)
+            ::FindClose(search);
+    }
+};
+using FindHandle = std::unique_ptr<void, SearchClosing>;
+
+// The folder's own spelling of the entry that file, opened through folder + name, is. Opens match
+// names ignoring case, and where a folder holds several spellings of a name and none exact (under
+// Wine, or in a folder that Windows keeps case-sensitive), the first entry that a search reports
+// need not be the one the open took: only the entry that leads to the same file is. An exact
+// spelling is the one every open takes first. Empty when none is found.
+std::wstring EntryName(const std::wstring &folder, const std::wstring &name, HANDLE file)
+{
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(::FindFirstFileExW(
+        (folder + name).c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
+        return {};
+    std::wstring path;
+    do {
+        if (entry.cFileName == name)
+            return name;
+        const FileHandle candidate = OpenEntry(folder + entry.cFileName, FILE_READ_ATTRIBUTES,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+        if (candidate.IsOpen()) {
+            if (path.empty())
+                path = FinalPath(file);
+            if (FinalPath(candidate.Native()) == path)
+                return entry.cFileName;
+        }
+    } while (::FindNextFileW(search.get(), &entry));
+    return {};
 }
 
-// Renames the open file to path in one step, over whatever has that name. Windows 10 onwards
-// also replaces a file that another program holds open while sharing its deletion; older
-// systems, and file systems without POSIX semantics, refuse the request and get the plain form.
-bool RenameOpenFile(HANDLE file, const std::wstring &path)
+// Windows refuses a rename over a file that another program holds open without sharing its
+// deletion with a plain refused access, which a scanner's moment gives too.
+bool RenameHeld(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || HeldByAnother(error);
+}
+
+// Renames the open file to path in one step: replacing, over whatever has that name, otherwise
+// only when nothing has it. Windows 10 onwards also replaces a file that another program holds
+// open while sharing its deletion; older systems, and file systems without POSIX semantics,
+// refuse the request and get the plain form.
+bool RenameOpenFile(HANDLE file, const std::wstring &path, bool replacing)
 {
     // FILE_RENAME_INFO as Windows 10 lays it out, Flags in place of ReplaceIfExists: the SDK's
     // headers declare it only for programs that require Windows 10. A flag of 1 is also what the
@@ -119,7 +130,7 @@ bool RenameOpenFile(HANDLE file, const std::wstring &path)
     const size_t nameSize = ntPath.size() * sizeof(wchar_t);
     std::vector<std::byte> buffer(offsetof(RenameInfo, fileName) + nameSize + sizeof(wchar_t));
     RenameInfo *info = reinterpret_cast<RenameInfo *>(buffer.data());
-    info->flags = ReplaceIfExists | PosixSemantics;
+    info->flags = (replacing ? ReplaceIfExists : 0) | PosixSemantics;
     info->fileNameLength = DWORD(nameSize);
     std::memcpy(info->fileName, ntPath.data(), nameSize);
     if (::SetFileInformationByHandle(file, FileRenameInfoExClass, info, DWORD(buffer.size())))
@@ -127,22 +138,35 @@ bool RenameOpenFile(HANDLE file, const std::wstring &path)
     const DWORD error = ::GetLastError();
     if (error != ERROR_INVALID_PARAMETER && error != ERROR_NOT_SUPPORTED)
         return false;
-    info->flags = ReplaceIfExists;
+    info->flags = replacing ? ReplaceIfExists : 0;
     return ::SetFileInformationByHandle(file, FileRenameInfo, info, DWORD(buffer.size()));
+}
+
+// Content that a failed save could not give the target's name is kept beside it under a name a
+// player sees, "login.ini.tarvelin-kept" (then "-kept-2" and on when that is taken), which no
+// clean-up takes for a temporary and no save replaces.
+constexpr std::wstring_view KeptInfix = L".tarvelin-kept";
+// Kept files stay until a player deletes them, so only a folder full of them takes every name.
+constexpr int MaxKeptNames = 100;
+
+// Best effort: where the folder refuses new names as well, the file stays where it is.
+void KeepUnderVisibleName(HANDLE file, const ReplaceTarget &target)
+{
+    for (int number = 1; number <= MaxKeptNames; ++number) {
+        const std::wstring name = target.fileName + std::wstring(KeptInfix)
+            + (number == 1 ? L"" : L"-" + std::to_wstring(number));
+        if (!Fires(Step::Rename) && RenameOpenFile(file, target.folder + name, false))
+            return;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return;
+    }
 }
 
 bool RenameRetrying(HANDLE file, const std::wstring &path)
 {
-    DWORD waited = 0;
-    for (DWORD pause = FirstPause;; pause *= 2) {
-        if (!Fires(Step::Rename) && RenameOpenFile(file, path))
-            return true;
-        if (!IsTransient(::GetLastError()) || waited >= RetryTime)
-            return false;
-        pause = std::min(pause, RetryTime - waited);
-        ::Sleep(pause);
-        waited += pause;
-    }
+    return RetryWhileHeld(
+        [&] { return !Fires(Step::Rename) && RenameOpenFile(file, path, true); }, RenameHeld);
 }
 
 // Makes the file size bytes long with space on the disk for all of them, or raises with the file
@@ -161,12 +185,50 @@ void ReserveSpace(const FileHandle &file, size_t oldSize, size_t size)
         const bool failed = !::WriteFile(file.Native(), zeros, chunk, &written, nullptr);
         if (failed || written < chunk) {
             const DWORD error = failed ? ::GetLastError() : DWORD(ERROR_DISK_FULL);
-            TruncateStep(file, oldSize);
+            // Best effort: a failure to give the space back must not hide the full disk.
+            LARGE_INTEGER end;
+            end.QuadPart = LONGLONG(oldSize);
+            ::SetFilePointerEx(file.Native(), end, nullptr, FILE_BEGIN)
+                && ::SetEndOfFile(file.Native());
             CheckCondition(true, int(error));
         }
         done += written;
     }
     CheckStep(!::SetFilePointerEx(file.Native(), LARGE_INTEGER {}, nullptr, FILE_BEGIN));
+}
+
+// Wine deletes a file by the path it was opened by, which leads nowhere once the folder has been
+// renamed away from the Linux side. So the file that holder holds, made as path, is deleted by its
+// new path, in a folder beside the old one, once its file number shows it to be the very file (a
+// folder renamed there stays on its volume, which Wine no longer reports for the held file).
+// Elsewhere it stays. Best effort.
+void DeleteFromMovedFolder(FileHandle &holder, const std::wstring &path)
+{
+    BY_HANDLE_FILE_INFORMATION own;
+    if (!::GetFileInformationByHandle(holder.Native(), &own))
+        return;
+    // The holder shares no deletion, which would refuse the open below.
+    holder = FileHandle();
+    const size_t nameStart = path.find_last_of(L'\\');
+    const std::wstring name = path.substr(nameStart);
+    const std::wstring folder = path.substr(0, nameStart);
+    const std::wstring parent = folder.substr(0, folder.find_last_of(L'\\') + 1);
+    WIN32_FIND_DATAW entry;
+    const FindHandle search(::FindFirstFileExW((parent + L"*").c_str(), FindExInfoBasic, &entry,
+        FindExSearchLimitToDirectories, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const FileHandle candidate
+            = OpenEntry(parent + entry.cFileName + name, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
+        BY_HANDLE_FILE_INFORMATION found;
+        if (candidate.IsOpen() && ::GetFileInformationByHandle(candidate.Native(), &found)
+            && found.nFileIndexHigh == own.nFileIndexHigh
+            && found.nFileIndexLow == own.nFileIndexLow) {
+            DeleteOpenFile(candidate.Native());
+            return;
+        }
+    } while (::FindNextFileW(search.get(), &entry));
 }
 
 } // namespace
@@ -177,14 +239,23 @@ ReplaceTarget InspectTarget(const std::string &name)
     const std::wstring path = ExtendedPath(WideOf(name));
     const size_t folderEnd = path.find_last_of(L'\\') + 1;
     ReplaceTarget target { path.substr(0, folderEnd), path.substr(folderEnd), nullptr };
-    const FileHandle probe(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
-        FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!probe.IsOpen() && ::GetLastError() == ERROR_FILE_NOT_FOUND)
-        return target;
-    CheckStep(!probe.IsOpen());
+    FileHandle probe;
+    RetryWhileHeld([&] {
+        probe = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE | READ_CONTROL,
+            FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        return probe.IsOpen();
+    });
+    if (!probe.IsOpen()) {
+        const DWORD error = ::GetLastError();
+        RequireGameFolder(target.folder);
+        if (error == ERROR_FILE_NOT_FOUND)
+            return target;
+        CheckCondition(true, int(error));
+    }
+    RequireGameFolderOf(probe.Native());
     target.metadata = std::make_shared<const FileMetadata>(FileMetadata::Read(probe.Native()));
     // The file is matched ignoring case; a save keeps the spelling it had.
-    const std::wstring spelled = EntryName(path);
+    const std::wstring spelled = EntryName(target.folder, target.fileName, probe.Native());
     if (!spelled.empty())
         target.fileName = spelled;
     return target;
@@ -195,11 +266,10 @@ std::vector<std::wstring> EntriesStartingWith(
 {
     std::vector<std::wstring> names;
     WIN32_FIND_DATAW entry;
-    const HANDLE first = ::FindFirstFileExW((folder + prefix + L"*").c_str(), FindExInfoBasic,
-        &entry, FindExSearchNameMatch, nullptr, 0);
-    if (first == INVALID_HANDLE_VALUE)
+    const FindHandle search(::FindFirstFileExW((folder + prefix + L"*").c_str(), FindExInfoBasic,
+        &entry, FindExSearchNameMatch, nullptr, 0));
+    if (search.get() == INVALID_HANDLE_VALUE)
         return names;
-    const std::unique_ptr<void, decltype(&::FindClose)> search(first, ::FindClose);
     do
         names.emplace_back(entry.cFileName);
     while (::FindNextFileW(search.get(), &entry));
@@ -208,17 +278,23 @@ std::vector<std::wstring> EntriesStartingWith(
 
 // Deletes through the very handle that was checked. A save in progress holds its temporary file
 // open without sharing its deletion, so the open fails; a link, a folder or a second name of some
-// other file is no save's and stays.
+// other file is no save's and stays. One found once a missing target has been saved may be all
+// that is left of a save whose rename failed after the old file had gone, in a folder that then
+// refused every new name: it is kept under a visible name instead.
 void RemoveIfAbandoned(const ReplaceTarget &target, const std::wstring &entry)
 {
     const FileHandle folder = OpenEntry(target.folder, FILE_READ_ATTRIBUTES,
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_FLAG_BACKUP_SEMANTICS);
     if (!folder.IsOpen())
         return;
-    const FileHandle candidate
-        = OpenEntry(target.folder + entry, DELETE | FILE_READ_ATTRIBUTES, 0, 0);
-    if (candidate.IsOpen() && IsPlainEntry(candidate.Native(), FinalPath(folder.Native()), entry))
-        DeleteOpenFile(candidate.Native());
+    const FileHandle candidate = OpenEntry(
+        target.folder + entry, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, 0, 0);
+    if (!candidate.IsOpen() || !IsPlainEntry(candidate.Native(), FinalPath(folder.Native()), entry))
+        return;
+    if (target.metadata)
+        DeleteAbandoned(candidate.Native());
+    else
+        KeepUnderVisibleName(candidate.Native(), target);
 }
 
 const int NameTakenError = ERROR_FILE_EXISTS;
@@ -237,7 +313,8 @@ TemporaryFile::Creation TemporaryFile::Create(const ReplaceTarget &target, const
     if (!created.IsOpen() && error == ERROR_ACCESS_DENIED && target.metadata)
         return Creation::Refused;
     CheckStep(!created.IsOpen());
-    holder = FileHandle(::ReOpenFile(created.Native(), DELETE, FILE_SHARE_WRITE, 0));
+    holder = FileHandle(
+        ::ReOpenFile(created.Native(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_WRITE, 0));
     if (!holder.IsOpen()) {
         const DWORD holderError = ::GetLastError();
         DeleteOpenFile(created.Native());
@@ -250,7 +327,11 @@ TemporaryFile::Creation TemporaryFile::Create(const ReplaceTarget &target, const
 
 TemporaryFile::~TemporaryFile()
 {
-    if (!path.empty())
+    if (path.empty())
+        return;
+    if (PathGone(path))
+        DeleteFromMovedFolder(holder, path);
+    else
         DeleteOpenFile(holder.Native());
 }
 
@@ -263,22 +344,29 @@ void TemporaryFile::RenameOver(const ReplaceTarget &target)
     }
     const DWORD error = ::GetLastError();
     // A system may lose the old file before it fails (ReplaceFileW's
-    // ERROR_UNABLE_TO_MOVE_REPLACEMENT): the new content is then all there is, so it takes the
-    // target's name or stays where it is.
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT), and another program may delete it meanwhile: the new
+    // content is then all there is, so it takes the target's name or is kept beside it, and the
+    // failure is reported all the same.
     if (target.metadata && PathMissing(targetPath)) {
         path.clear();
-        if (!Fires(Step::Rename) && RenameOpenFile(holder.Native(), targetPath))
+        if (!Fires(Step::Rename) && RenameOpenFile(holder.Native(), targetPath, true))
             return;
+        KeepUnderVisibleName(holder.Native(), target);
     }
     CheckCondition(true, int(error));
 }
 
 FileHandle OpenInPlace(const ReplaceTarget &target)
 {
-    FileHandle file(Fires(Step::Open)
-            ? INVALID_HANDLE_VALUE
-            : ::CreateFileW(target.Path().c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring path = target.Path();
+    FileHandle file;
+    RetryWhileHeld([&] {
+        file = FileHandle(Fires(Step::Open)
+                ? INVALID_HANDLE_VALUE
+                : ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.IsOpen();
+    });
     CheckStep(!file.IsOpen());
     return file;
 }

@@ -145,9 +145,17 @@ TEST_CASE("while the file is missing, a failed save keeps the temporary files of
             CHECK(folder.entries() == std::vector { earlier });
             CHECK(ReadBytes(earlier) == "saved before\r\n");
 
-            // Once a save's content has the name, the earlier ones are abandoned.
+            // Once a save's content has the name, the earlier ones are abandoned. On Windows, where
+            // a rename that failed after the old file had gone may leave one as all that is left
+            // of a save, they are kept under a visible name instead.
             SaveServerTable(TableNamed("new "));
+#ifdef _WIN32
+            CHECK(folder.entries()
+                == std::vector<std::string> { "login.ini", "login.ini.tarvelin-kept" });
+            CHECK(ReadBytes("login.ini.tarvelin-kept") == "saved before\r\n");
+#else
             CHECK(folder.entries() == std::vector<std::string> { "login.ini" });
+#endif
         }
     }
 }

@@ -297,6 +297,13 @@ TEST_CASE("a save removes only abandoned temporary files")
 #else
     ::close(inUse);
 #endif
+    // On Windows, one found once a missing login.ini has been saved is kept under a visible name.
+#ifdef _WIN32
+    CHECK(folder.entries()
+        == Lines { ".login.ini.backup", ".login.ini.tarvelin-inuse001", "login.ini",
+            "login.ini.tarvelin-kept" });
+#else
     CHECK(folder.entries()
         == Lines { ".login.ini.backup", ".login.ini.tarvelin-inuse001", "login.ini" });
+#endif
 }

@@ -10,11 +10,14 @@
 
 #include <aclapi.h>
 #include <atomic>
+#include <chrono>
+#include <cwctype>
 #include <doctest/doctest.h>
 #include <functional>
 #include <sddl.h>
 #include <thread>
 #include <windows.h>
+#include <winternl.h>
 
 // The file layer's rules for what only Windows has: sharing modes of open files, file
 // attributes, security descriptors, folders that refuse new files to a user who may still write
@@ -46,6 +49,21 @@ private:
 DWORD Attributes(const wchar_t *name)
 {
     return ::GetFileAttributesW(name);
+}
+
+std::string IniBytes(const ServerTable &table)
+{
+    std::string bytes;
+    for (int line = 1; line <= ServerTable::LineCount; ++line)
+        bytes += table.Line(line) + "\r\n";
+    return bytes;
+}
+
+const std::string ClickBytes = ";Nastaveni pro server:n\r\nLoginServer=a,p\r\n";
+
+void Click()
+{
+    WriteClientLogin(ServerEntry { "n", "a", "p" });
 }
 
 } // namespace
@@ -103,6 +121,157 @@ TEST_CASE("a file held open by another program obeys the sharing rules")
             ServerTable table;
             CHECK(FailureCode([&] { LoadServerTable(table); }) == h.loadCode);
             CHECK(folder.entries() == Names { "login.cfg", "login.ini" });
+        }
+    }
+}
+
+namespace {
+
+// The file held by another program from now for a while, in a thread of its own; deleting, the
+// holder marks it for deletion, and it goes when the hold ends.
+class BriefHold
+{
+public:
+    BriefHold(const wchar_t *name, DWORD access, DWORD sharing, bool deleting, DWORD milliseconds)
+        : handle(::CreateFileW(name, access | (deleting ? DELETE : 0), sharing, nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+        REQUIRE(handle != INVALID_HANDLE_VALUE);
+        if (deleting) {
+            FILE_DISPOSITION_INFO deletion { TRUE };
+            REQUIRE(::SetFileInformationByHandle(
+                handle, FileDispositionInfo, &deletion, sizeof deletion));
+        }
+        release = std::thread([this, milliseconds] {
+            ::Sleep(milliseconds);
+            ::CloseHandle(handle);
+        });
+    }
+    BriefHold(const BriefHold &) = delete;
+    BriefHold &operator=(const BriefHold &) = delete;
+    ~BriefHold() { release.join(); }
+
+private:
+    HANDLE handle;
+    std::thread release;
+};
+
+} // namespace
+
+TEST_CASE("a file held by another program for a moment is waited for")
+{
+    const struct
+    {
+        const char *name;
+        DWORD access, sharing;
+        bool deleting;
+        DWORD milliseconds;
+    } holders[] = {
+        { "reader sharing nothing for 100 ms", GENERIC_READ, 0, false, 100 },
+        { "writer sharing reading for 300 ms", GENERIC_WRITE, FILE_SHARE_READ, false, 300 },
+        { "reader sharing reading for 200 ms", GENERIC_READ, FILE_SHARE_READ, false, 200 },
+        // Sharing everything, so that only the pending deletion refuses the open.
+        { "a program deleting the file, for 200 ms", GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true, 200 },
+    };
+    const struct
+    {
+        const char *name;
+        const wchar_t *file;
+        std::function<void()> operation;
+        std::string content; // what the file holds after the operation; empty for a load
+    } operations[] = {
+        { "load", L"login.ini",
+            [] {
+                ServerTable table;
+                LoadServerTable(table);
+            },
+            {} },
+        { "save", L"login.ini", [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "click", L"login.cfg", Click, ClickBytes },
+    };
+    for (const auto &h : holders) {
+        for (const auto &o : operations) {
+            SUBCASE((std::string(o.name) + ", " + h.name).c_str())
+            {
+                ScratchFolder folder;
+                const std::string name(o.file, o.file + wcslen(o.file));
+                WriteBytes(name, IniBytes(SampleTable()));
+                int code;
+                {
+                    const BriefHold hold(o.file, h.access, h.sharing, h.deleting, h.milliseconds);
+                    code = FailureCode(o.operation);
+                }
+                // A load of a file that its deleter removed finds none; a save makes it anew.
+                CHECK(code == (h.deleting && o.content.empty() ? 2 : 0));
+                CHECK(ReadBytes(name)
+                    == (o.content.empty() ? (h.deleting ? "<missing>" : IniBytes(SampleTable()))
+                                          : o.content));
+            }
+        }
+    }
+}
+
+TEST_CASE("a refusal from a file about to be deleted is waited out, a plain refusal is not")
+{
+    // Windows refuses an open of a file whose deletion is pending with access denied, which only
+    // the status beside it tells from a refusal for good. Wine answers with a sharing violation.
+    using FaultInjection::Step;
+    constexpr NTSTATUS DeletePending = NTSTATUS(0xC0000056), Denied = NTSTATUS(0xC0000022);
+    // It keeps the status it translates as the thread's last one.
+    const auto keepStatus = reinterpret_cast<ULONG(NTAPI *)(NTSTATUS)>(reinterpret_cast<void *>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError")));
+    REQUIRE(bool(keepStatus));
+    for (const bool pending : { true, false }) {
+        CAPTURE(pending);
+        ScratchFolder folder;
+        WriteBytes("login.ini", IniBytes(SampleTable()));
+        FaultInjection::OnFailure([&] { keepStatus(pending ? DeletePending : Denied); });
+        FaultInjection::Arm(Step::Open, ERROR_ACCESS_DENIED, 1, 3);
+        ServerTable loaded;
+        const int code = FailureCode([&] { LoadServerTable(loaded); });
+        FaultInjection::Disarm();
+        CHECK(code == (pending ? 0 : 5));
+        CHECK((loaded == SampleTable()) == pending);
+    }
+}
+
+TEST_CASE("a file held for good fails with its code after the wait, byte for byte")
+{
+    const std::string old("LoginServer=old,1\r\n");
+    const struct
+    {
+        const char *name;
+        const wchar_t *file;
+        std::function<void()> operation;
+    } operations[] = {
+        { "load", L"login.ini",
+            [] {
+                ServerTable table;
+                LoadServerTable(table);
+            } },
+        { "save", L"login.ini", [] { SaveServerTable(SampleTable()); } },
+        { "click", L"login.cfg", Click },
+        { "quick start", L"login.cfg", [] { WriteClientLogin("1.2.3.4", "5"); } },
+    };
+    for (const auto &o : operations) {
+        SUBCASE(o.name)
+        {
+            ScratchFolder folder;
+            const std::string name(o.file, o.file + wcslen(o.file));
+            WriteBytes(name, old);
+            const auto start = std::chrono::steady_clock::now();
+            int code;
+            {
+                const HeldFile held(o.file, GENERIC_READ, 0);
+                code = FailureCode(o.operation);
+            }
+            const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            MESSAGE(std::string(o.name) << " gave up after " << waited.count() << " ms");
+            CHECK(code == 32);
+            CHECK(ReadBytes(name) == old);
+            CHECK(folder.entries() == Names { name });
         }
     }
 }
@@ -185,21 +354,6 @@ TEST_CASE("a folder that refuses new files gets the content written in place")
 }
 
 namespace {
-
-std::string IniBytes(const ServerTable &table)
-{
-    std::string bytes;
-    for (int line = 1; line <= ServerTable::LineCount; ++line)
-        bytes += table.Line(line) + "\r\n";
-    return bytes;
-}
-
-const std::string ClickBytes = ";Nastaveni pro server:n\r\nLoginServer=a,p\r\n";
-
-void Click()
-{
-    WriteClientLogin(ServerEntry { "n", "a", "p" });
-}
 
 // A chain of folders below the working folder that only the "\\?\" form of a path reaches (a
 // name the system reads as a device, a path longer than MAX_PATH), made the working folder for
@@ -285,6 +439,16 @@ std::wstring DaclOf(const wchar_t *name)
     return dacl;
 }
 
+// Under Wine, the list of a file with the bits 0600.
+std::wstring OwnersAloneDacl()
+{
+    WriteBytes("owners.txt", "");
+    RunOnHost("chmod 600 owners.txt");
+    const std::wstring dacl = DaclOf(L"owners.txt");
+    std::filesystem::remove("owners.txt");
+    return dacl;
+}
+
 } // namespace
 
 TEST_CASE("a save keeps the access control list of the file it replaces")
@@ -300,8 +464,96 @@ TEST_CASE("a save keeps the access control list of the file it replaces")
         ::LocalFree(descriptor);
         const std::wstring before = DaclOf(L"login.ini");
         SaveServerTable(SampleTable());
-        CHECK(DaclOf(L"login.ini") == before);
+        // Wine makes these lists into the bits 0777, which a save keeps narrower: the owner's.
+        CHECK(DaclOf(L"login.ini") == (UnderWine() ? OwnersAloneDacl() : before));
         CHECK(ReadBytes("login.ini") == IniBytes(SampleTable()));
+    }
+}
+
+namespace {
+
+// The file's Unix permission bits, as the Linux side of Wine sees them.
+unsigned UnixMode(const std::string &name)
+{
+    RunOnHost("stat -c %a " + name + " > mode.txt");
+    const unsigned mode = std::stoul(ReadBytes("mode.txt"), nullptr, 8);
+    std::filesystem::remove("mode.txt");
+    return mode;
+}
+
+std::string Octal(unsigned mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", mode);
+    return text;
+}
+
+void SetDacl(const wchar_t *name, const wchar_t *dacl)
+{
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    REQUIRE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+        dacl, SDDL_REVISION_1, &descriptor, nullptr));
+    REQUIRE(::SetFileSecurityW(name, DACL_SECURITY_INFORMATION, descriptor));
+    ::LocalFree(descriptor);
+}
+
+} // namespace
+
+TEST_CASE("under Wine a save never lets anyone read or write the file who could not before")
+{
+    if (!UnderWine()) {
+        MESSAGE("Unix permission bits only under Wine");
+        return;
+    }
+    // Wine makes a file's list from its bits and its bits from a list set on it, the group's bits
+    // from the owner's entry. The group's bits, which no list shows, are kept narrower where the
+    // list cannot tell them: 640 and 660 read as 600.
+    const struct
+    {
+        const char *name;
+        const char *chmod; // null: the list below is set
+        const wchar_t *dacl;
+    } cases[] = {
+        { "600", "600", nullptr },
+        { "640", "640", nullptr },
+        { "644", "644", nullptr },
+        { "664", "664", nullptr },
+        { "660", "660", nullptr },
+        { "a list set by a Windows program", nullptr,
+            L"D:P(A;;FA;;;SY)(A;;FA;;;BA)(A;;0x1200a9;;;BU)(A;;FA;;;WD)" },
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> replace;
+    } files[] = {
+        { "login.ini", [] { SaveServerTable(SampleTable()); } },
+        { "login.cfg", Click },
+    };
+    for (const auto &c : cases) {
+        SUBCASE(c.name)
+        {
+            ScratchFolder folder;
+            for (const auto &file : files) {
+                CAPTURE(std::string(file.name));
+                WriteBytes(file.name, "old\r\n");
+                const std::wstring wide(file.name, file.name + strlen(file.name));
+                if (c.chmod)
+                    RunOnHost(std::string("chmod ") + c.chmod + " " + file.name);
+                else
+                    SetDacl(wide.c_str(), c.dacl);
+                const unsigned before = UnixMode(file.name);
+                file.replace();
+                const unsigned after = UnixMode(file.name);
+                const std::string bits = Octal(before) + " became " + Octal(after);
+                CAPTURE(bits);
+                CHECK((after & ~before) == 0);
+                CHECK((after & 0600) == 0600);
+                if (before == 0600 || before == 0644)
+                    CHECK(after == before);
+                CHECK(ReadBytes(file.name) != "old\r\n");
+            }
+        }
     }
 }
 
@@ -336,7 +588,7 @@ TEST_CASE("the new file has the old one's attributes and access control list whe
     FaultInjection::Disarm();
     CHECK(code == ERROR_IO_DEVICE);
     CHECK(flushedAttributes == attributes);
-    CHECK(flushedDacl == dacl);
+    CHECK(flushedDacl == (UnderWine() ? OwnersAloneDacl() : dacl));
     CHECK(ReadBytes("login.ini") == "old\r\n");
     CHECK(folder.entries() == Names { "login.ini" });
 }
@@ -426,30 +678,56 @@ TEST_CASE("a replacement that lost the old file keeps the new content")
         CHECK(folder.entries() == Names { "login.ini" });
     }
 
-    SUBCASE("or stays under its temporary name until a save takes its place")
+    SUBCASE("or is kept under a visible name that no later save deletes")
     {
         FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 2);
         const int code = FailureCode([] { SaveServerTable(SampleTable()); });
         FaultInjection::Disarm();
         CHECK(code == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
-        const Names kept = folder.entries();
-        REQUIRE(kept.size() == 1);
-        CHECK(kept[0].starts_with(".login.ini.tarvelin-"));
-        CHECK(ReadBytes(kept[0]) == IniBytes(SampleTable()));
+        CHECK(folder.entries() == Names { "login.ini.tarvelin-kept" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
 
-        // A save that fails while the file is missing leaves it too.
+        // A save that fails while the file is missing leaves it, and so does one that succeeds.
         ServerTable next = SampleTable();
         next.Line(1) = "next";
         FaultInjection::Arm(Step::Write, ERROR_DISK_FULL);
         CHECK(FailureCode([&] { SaveServerTable(next); }) == DiskFullCode);
         FaultInjection::Disarm();
-        CHECK(folder.entries() == kept);
+        SaveServerTable(ServerTable());
+        CHECK(folder.entries() == Names { "login.ini", "login.ini.tarvelin-kept" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
 
-        SaveServerTable(next);
-        CHECK(folder.entries() == Names { "login.ini" });
-        ServerTable loaded;
-        LoadServerTable(loaded);
-        CHECK(loaded == next);
+        // Another content kept takes a name of its own.
+        FaultInjection::OnFailure([] { std::filesystem::remove("login.ini"); });
+        FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 2);
+        CHECK(FailureCode([&] { SaveServerTable(next); }) == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        FaultInjection::Disarm();
+        CHECK(folder.entries() == Names { "login.ini.tarvelin-kept", "login.ini.tarvelin-kept-2" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
+        CHECK(ReadBytes("login.ini.tarvelin-kept-2") == IniBytes(next));
+    }
+
+    SUBCASE("or, in a folder that refuses every new name, stays until a save can keep it")
+    {
+        FaultInjection::Arm(Step::Rename, ERROR_UNABLE_TO_MOVE_REPLACEMENT, 1, 3);
+        const int code = FailureCode([] { SaveServerTable(SampleTable()); });
+        FaultInjection::Disarm();
+        CHECK(code == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+        const Names left = folder.entries();
+        REQUIRE(left.size() == 1);
+        CHECK(left[0].starts_with(".login.ini.tarvelin-"));
+        CHECK(ReadBytes(left[0]) == IniBytes(SampleTable()));
+
+        FaultInjection::Arm(Step::Write, ERROR_DISK_FULL);
+        CHECK(FailureCode([] { SaveServerTable(ServerTable()); }) == DiskFullCode);
+        FaultInjection::Disarm();
+        CHECK(folder.entries() == left);
+
+        SaveServerTable(ServerTable());
+        CHECK(folder.entries() == Names { "login.ini", "login.ini.tarvelin-kept" });
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
+        SaveServerTable(ServerTable());
+        CHECK(ReadBytes("login.ini.tarvelin-kept") == IniBytes(SampleTable()));
     }
 }
 
@@ -484,6 +762,80 @@ TEST_CASE("of two spellings of a name, a save and a write replace the one a load
                 LoadServerTable(loaded);
                 CHECK(loaded == SampleTable());
             }
+        }
+    }
+}
+
+namespace {
+
+// What an open of name reads, as the game client opens it.
+std::string ReadThroughOpen(const wchar_t *name)
+{
+    const HANDLE file = ::CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    std::string content(4096, '\0');
+    DWORD count = 0;
+    REQUIRE(::ReadFile(file, content.data(), DWORD(content.size()), &count, nullptr));
+    ::CloseHandle(file);
+    content.resize(count);
+    return content;
+}
+
+} // namespace
+
+TEST_CASE("of spellings none of which is exact, a save and a write replace the one an open reads")
+{
+    if (!UnderWine()) {
+        MESSAGE("only under Wine does a folder hold names that differ only in case");
+        return;
+    }
+    const struct
+    {
+        const char *name;
+        const wchar_t *wideName;
+        std::vector<std::string> spellings;
+        std::function<void()> replace;
+        std::string content;
+    } files[] = {
+        { "login.ini, two spellings", L"login.ini", { "LOGIN.INI", "Login.ini" },
+            [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "login.ini, three spellings", L"login.ini", { "LOGIN.INI", "Login.ini", "login.INI" },
+            [] { SaveServerTable(SampleTable()); }, IniBytes(SampleTable()) },
+        { "login.cfg, two spellings", L"login.cfg", { "LOGIN.CFG", "Login.cfg" }, Click,
+            ClickBytes },
+        { "login.cfg, three spellings", L"login.cfg", { "LOGIN.CFG", "Login.cfg", "login.CFG" },
+            Click, ClickBytes },
+    };
+    for (const auto &file : files) {
+        SUBCASE(file.name)
+        {
+            // Made in every order, so that the folder lists them in more than one.
+            std::vector<std::string> order = file.spellings;
+            std::ranges::sort(order);
+            do {
+                ScratchFolder folder;
+                std::string make = "true";
+                for (const std::string &spelling : order)
+                    make += " && printf '" + spelling + "\\r\\n' > " + spelling;
+                RunOnHost(make);
+                const std::string read = ReadThroughOpen(file.wideName);
+                if (std::string(file.wideName, file.wideName + 9) == "login.ini") {
+                    ServerTable loaded;
+                    LoadServerTable(loaded);
+                    REQUIRE(loaded.Line(1) + "\r\n" == read);
+                }
+                file.replace();
+                for (const std::string &spelling : file.spellings) {
+                    CAPTURE(spelling);
+                    CHECK(ReadBytes(spelling)
+                        == (spelling + "\r\n" == read ? file.content : spelling + "\r\n"));
+                }
+                CHECK(ReadThroughOpen(file.wideName) == file.content);
+                Names sorted = file.spellings;
+                std::ranges::sort(sorted);
+                CHECK(folder.entries() == sorted);
+            } while (std::ranges::next_permutation(order).found);
         }
     }
 }
@@ -568,6 +920,113 @@ TEST_CASE("the clean-up of abandoned temporary files removes nothing a save did 
         == ".login.ini.tarvelin-folder01 .login.ini.tarvelin-foldlink "
            ".login.ini.tarvelin-hardlink .login.ini.tarvelin-linkaway "
            ".login.ini.tarvelin-linkhere login.ini precious.txt ");
+}
+
+TEST_CASE("in the Windows folder or a system folder, every load, save and write is refused")
+{
+    wchar_t windows[MAX_PATH], system[MAX_PATH];
+    REQUIRE(::GetWindowsDirectoryW(windows, MAX_PATH));
+    REQUIRE(::GetSystemDirectoryW(system, MAX_PATH));
+    std::wstring upper = windows;
+    for (wchar_t &c : upper)
+        c = wchar_t(::towupper(c));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    for (const std::wstring &folder : { std::wstring(windows), std::wstring(system), upper,
+             std::wstring(system) + L"\\..", std::wstring(L"\\\\?\\") + windows }) {
+        SUBCASE(std::string(folder.begin(), folder.end()).c_str())
+        {
+            REQUIRE(::SetCurrentDirectoryW(folder.c_str()));
+            for (const char *name : { "login.ini", "login.cfg" })
+                REQUIRE(ReadBytes(name) == "<missing>");
+            ServerTable table;
+            CHECK(FailureCode([&] { LoadServerTable(table); }) == 5);
+            CHECK(FailureCode([] { SaveServerTable(SampleTable()); }) == 5);
+            CHECK(FailureCode(Click) == 5);
+            CHECK(FailureCode([] { WriteClientLogin("1.2.3.4", "5"); }) == 5);
+            CHECK(IoErrorMessage(5) == "File access denied");
+            const bool written
+                = ReadBytes("login.ini") != "<missing>" || ReadBytes("login.cfg") != "<missing>";
+            CHECK(!written);
+            std::filesystem::remove("login.ini");
+            std::filesystem::remove("login.cfg");
+            std::filesystem::current_path(previous);
+        }
+    }
+}
+
+TEST_CASE("started where Wine cannot follow, a save writes nothing into the Windows folder")
+{
+    if (!UnderWine()) {
+        MESSAGE("only Wine starts a program elsewhere than in the folder it was started from");
+        return;
+    }
+    // Wine starts the program in the Windows folder instead, saying so only on its error output.
+    for (const char *name : { "game.", "game ", "ga\\me" }) {
+        SUBCASE(name)
+        {
+            ScratchFolder folder;
+            const HostRemoval removal(folder.path());
+            RunOnHost(std::string("mkdir '") + name + "' && cd '" + name
+                + "' && wine '" SAVE_LOOP "' 1 1 > ../out.txt 2>&1; echo $? > ../code.txt");
+            CHECK(ReadBytes("code.txt") == "1\n");
+            CHECK(ReadBytes("out.txt").find("save failed: File access denied (5)")
+                != std::string::npos);
+            wchar_t windows[MAX_PATH];
+            REQUIRE(::GetWindowsDirectoryW(windows, MAX_PATH));
+            const std::filesystem::path written = std::filesystem::path(windows) / "login.ini";
+            CHECK(!std::filesystem::exists(written));
+            std::filesystem::remove(written);
+        }
+    }
+}
+
+TEST_CASE("a save removes abandoned temporary files of any case and read-only ones")
+{
+    ScratchFolder folder;
+    WriteBytes("login.ini", "old\r\n");
+    // Different names under Windows; under Wine they differ from each other in more than case.
+    const char *abandoned[] = { ".LOGIN.INI.tarvelin-upper001", ".Login.Ini.TARVELIN-mixed001",
+        ".login.ini.tarvelin-readonly" };
+    for (const char *name : abandoned)
+        WriteBytes(name, "left by a killed save");
+    REQUIRE(::SetFileAttributesW(L".login.ini.tarvelin-readonly", FILE_ATTRIBUTE_READONLY));
+    WriteBytes(".login.ini.tarvelin-toolong01", "the user's own");
+    WriteBytes("login.ini.tarvelin-noleading", "the user's own");
+
+    SaveServerTable(SampleTable());
+    CHECK(folder.entries()
+        == Names { ".login.ini.tarvelin-toolong01", "login.ini", "login.ini.tarvelin-noleading" });
+    CHECK(ReadBytes("login.ini") == IniBytes(SampleTable()));
+}
+
+TEST_CASE("a folder renamed away during a save keeps nothing of the new content")
+{
+    if (!UnderWine()) {
+        MESSAGE("Windows refuses to rename a folder that holds an open file");
+        return;
+    }
+    // Wine deletes a file by the path it was opened by, which no longer leads to it; the folder is
+    // renamed from the Linux side between the flush and the rename.
+    using FaultInjection::Step;
+    ScratchFolder folder;
+    const HostRemoval removal(folder.path());
+    std::filesystem::create_directory("game");
+    std::filesystem::current_path("game");
+    WriteBytes("login.ini", "old\r\n");
+    ServerTable large = SampleTable();
+    large.Line(1) = std::string(1 << 20, 'n');
+    FaultInjection::OnFailure([] { RunOnHost("mv ../game ../moved"); });
+    FaultInjection::Arm(Step::Rename, ERROR_PATH_NOT_FOUND);
+    const int code = FailureCode([&] { SaveServerTable(large); });
+    FaultInjection::Disarm();
+    CHECK(code == 3);
+    CHECK(IoErrorMessage(code) == "Invalid filename");
+    std::filesystem::current_path("../moved");
+    Names entries;
+    for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator("."))
+        entries.push_back(entry.path().filename().string());
+    CHECK(entries == Names { "login.ini" });
+    CHECK(ReadBytes("login.ini") == "old\r\n");
 }
 
 TEST_CASE("a game folder named like a device is saved and written like any other")
