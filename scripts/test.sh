@@ -8,7 +8,7 @@ source scripts/packages.sh
 install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick dpkg-dev \
     desktop-file-utils shared-mime-info \
-    libglib2.0-bin acl
+    libglib2.0-bin acl dbus-daemon at-spi2-core python3-pyatspi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
