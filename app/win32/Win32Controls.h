@@ -42,6 +42,7 @@ private:
     void FitToText();
 
     Win32Fonts &fonts;
+    const char *const accessibleName; // the design's, UTF-8; nullptr for the system's
     WNDPROC editClassProc = nullptr; // an edit's own procedure, which EditProc passes on to
     bool replacingWhole = false; // the user's change being handled replaces the whole text
     bool settingText = false;
