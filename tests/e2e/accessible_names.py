@@ -73,7 +73,8 @@ def main():
         # The first activation has loaded the captions.
         wait_for(
             "captions from login.ini",
-            lambda: controls(main_window, "push button")[0].name == SERVERS[0],
+            lambda: [button.name for button in controls(main_window, "push button")][:1]
+            == SERVERS[:1],
         )
         check_window(main_window, MAIN)
 
