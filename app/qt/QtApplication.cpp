@@ -3,6 +3,7 @@
 #include "Cp1250Text.h"
 #include "ExitSignals.h"
 #include "Fonts.h"
+#include "FormAccessibility.h"
 #include "ProgramStyle.h"
 
 #include <Failures.h>
@@ -42,6 +43,7 @@ QtApplication::QtApplication(ApplicationEvents &application, const std::string &
     QGuiApplication::setWindowIcon(icon);
     QApplication::setFont(WindowFont());
     QApplication::setStyle(new ProgramStyle);
+    InstallFormAccessibility();
     CatchExitSignals([&application] { application.SessionEnding(); });
 }
 

@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-// The application's peer on Qt Widgets: the program's name, icon, font and style, Qt's event loop,
-// and the exit signals of a Linux session.
+// The application's peer on Qt Widgets: the program's name, icon, font and style, the roles that
+// screen readers are told of its windows, Qt's event loop, and the exit signals of a Linux session.
 class QtApplication : public QObject, public ApplicationPeer
 {
 public:

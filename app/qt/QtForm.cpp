@@ -4,6 +4,8 @@
 #include "Fonts.h"
 #include "QtControls.h"
 
+#include <AccessibleDescription.h>
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -40,10 +42,12 @@ QtForm *WindowOf(const TForm *form)
 QtForm::QtForm(FormEvents &form, const FormDesign &design, QWidget *owner)
     : QWidget(owner, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
     , form(form)
+    , frame(design.frame)
     , textHeight(TextHeight())
 {
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.caption));
+    setAccessibleDescription(QString::fromUtf8(AccessibleDescription(design)));
     setFont(WindowFont());
     setAttribute(Qt::WA_QuitOnClose, false);
     if (design.frame == FrameKind::Dialog)
@@ -87,6 +91,11 @@ std::unique_ptr<ControlPeer> QtForm::MakeControl(
     std::unique_ptr<QtControl> peer = MakeQtControl(control, design, parentWidget);
     QWidget *widget = peer->Widget();
     widget->setObjectName(QLatin1String(design.name));
+    // Without a name of its own a control is called by its caption or, failing that, by its
+    // buddy label or its group box's title: the two quick-start fields would both be "Rychlý
+    // start:".
+    if (design.accessibleName)
+        widget->setAccessibleName(QString::fromUtf8(design.accessibleName));
     if (design.font.height) {
         widget->setFont(DesignFont(design.font.height, design.font.bold));
         QPalette palette = widget->palette();

@@ -19,6 +19,7 @@ public:
 
     QWidget *ClientArea() const { return clientArea; }
     QMenuBar *MainMenu();
+    FrameKind Frame() const { return frame; }
     // A length of the design in pixels at 96 dpi, scaled to the screen (see TextHeight).
     int Scale(int pixels) const;
 
@@ -43,6 +44,7 @@ protected:
 
 private:
     FormEvents &form;
+    const FrameKind frame;
     QWidget *clientArea;
     QMenuBar *menuBar = nullptr;
     QPointer<QWidget> focusBeforeDisabled;

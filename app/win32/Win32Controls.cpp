@@ -1,5 +1,6 @@
 #include "Win32Controls.h"
 
+#include "AccessibleObject.h"
 #include "SystemFailures.h"
 #include "WideText.h"
 #include "Win32Fonts.h"
@@ -106,6 +107,7 @@ NativeControl::NativeControl(ControlEvents &component, const ControlDesign &desi
     , Origin(OriginOf(design, parent, fonts))
     , Window(MakeWindow(design, Origin, form, id, fonts))
     , fonts(fonts)
+    , accessibleName(design.accessibleName)
 {
     SendMessageW(Window.get(), WM_SETFONT, WPARAM(fonts.Font(design.font)), FALSE);
     if (Kind == ControlKind::Edit) {
@@ -200,6 +202,10 @@ LRESULT CALLBACK NativeControl::EditProc(HWND edit, UINT message, WPARAM wParam,
 // one that sends WM_UNDO: the inner message's note holds while it runs.
 LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The system would name the edit after the label just before it, if any: in the settings
+    // dialog's grid that tells neither the row nor the column.
+    if (message == WM_GETOBJECT && accessibleName && AsksForClient(lParam))
+        return AnswerClientObject(Window.get(), wParam, { WideOfUtf8(accessibleName) });
     const TextChange outer = changing;
     if (const std::optional<TextChange> change = ChangeBy(Window.get(), message, wParam))
         changing = *change;

@@ -43,6 +43,7 @@ private:
     void FitToText();
 
     Win32Fonts &fonts;
+    const char *const accessibleName; // the design's, UTF-8; nullptr for the system's
     WNDPROC editClassProc = nullptr; // an edit's own procedure, which EditProc passes on to
     TextChange changing = TextChange::Edit; // how the change being handled comes about
     bool settingText = false;

@@ -1,14 +1,18 @@
 #include "Win32Form.h"
 
+#include "AccessibleObject.h"
 #include "DialogKeys.h"
 #include "SystemFailures.h"
 #include "WideText.h"
 #include "Win32Application.h"
 #include "Win32Fonts.h"
 
+#include <AccessibleDescription.h>
 #include <Controls.h>
 
 #include <algorithm>
+
+#include <oleacc.h>
 
 namespace {
 
@@ -185,6 +189,14 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         Command(wParam, lParam);
         return 0;
+    case WM_GETOBJECT:
+        // The system calls every window of a class of its own a client area; a screen reader
+        // reads a dialog's texts when it opens.
+        if (design.frame == FrameKind::Dialog && AsksForClient(lParam)) {
+            return AnswerClientObject(window.get(), wParam,
+                { {}, WideOfUtf8(AccessibleDescription(design)), ROLE_SYSTEM_DIALOG });
+        }
+        break;
     case WM_CTLCOLORSTATIC:
         return ControlColours(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CLOSE:
