@@ -78,7 +78,7 @@ TForm1::TForm1(TForm *owner)
 
 void TForm1::FormActivate(TObject *)
 {
-    LoadServerTable(Table);
+    Table.Load();
     for (int entry = 1; entry <= ServerTable::EntryCount; ++entry)
         ServerButtons[entry - 1]->SetCaption(Caption(Table.Entry(entry).name));
 }
