@@ -37,6 +37,23 @@ start_window_manager() {
     sleep 0.5
 }
 
+# Starts KDE's window manager, kwin_x11, on the display of start_x_server instead of openbox: in a
+# session bus of its own, without compositing and with Breeze title bars. Returns once it manages
+# the screen.
+start_kwin() {
+    mkdir -p "$work/kwin"
+    printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$work/kwin/kwinrc"
+    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- \
+        sh -c 'echo $$ >"$1"; exec kwin_x11' sh "$work/kwin.pid" >"$work/kwin.log" 2>&1 &
+    for _ in $(seq 100); do
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
+        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"KWin"' && break
+        sleep 0.1
+    done
+    wm_pid=$(cat "$work/kwin.pid")
+    xprop -id "${check:-0}" _NET_WM_NAME 2>/dev/null | grep -q '"KWin"' || fail "kwin_x11 did not start"
+}
+
 # Puts the characters named (X keysyms) on keys of their own that the keyboard leaves free, before
 # the program starts. xdotool types a character that the keyboard lacks on a key that it maps to it
 # for that one keystroke, and a program that reads the keyboard's new map late takes the key for

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -37,11 +38,14 @@ QtForm *WindowOf(const TForm *form)
     return static_cast<QtForm *>(&form->Peer());
 }
 
-QtForm::QtForm(FormEvents &form, const FormDesign &design, QWidget *owner)
-    : QWidget(owner, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
+QtForm::QtForm(FormEvents &form, const FormDesign &design, QtForm *owner)
+    : QWidget(nullptr, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
     , form(form)
+    , owned(owner)
     , textHeight(TextHeight())
 {
+    if (owner)
+        owner->ownedWindows.Add(this);
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.caption));
     setFont(WindowFont());
@@ -122,8 +126,11 @@ void QtForm::HandleNeeded()
 
 void QtForm::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         form.Showing();
+        if (owned && !isVisible())
+            OwnedWindows::Showing(this);
+    }
     QWidget::setVisible(visible);
 }
 
@@ -175,6 +182,19 @@ bool QtForm::event(QEvent *event)
             label->adjustSize();
     }
     return QWidget::event(event);
+}
+
+void QtForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && !owned) {
+        const bool wasMinimised
+            = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+        if (isMinimized() && !wasMinimised)
+            ownedWindows.OwnerMinimised();
+        else if (!isMinimized() && wasMinimised)
+            ownedWindows.OwnerRestored(this);
+    }
+    QWidget::changeEvent(event);
 }
 
 void QtForm::closeEvent(QCloseEvent *event)

@@ -99,9 +99,9 @@ void TestUnit1::windowAsDesigned()
     QCOMPARE(WindowOf(Form1)->pos(), QPoint(181, 140));
     QVERIFY(WindowOf(Form1)->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(WindowOf(Form1)->windowFlags() & Qt::WindowMaximizeButtonHint);
-    // The dialogs belong to the main window: no taskbar entries of their own.
-    QCOMPARE(WindowOf(Form2)->parentWidget(), WindowOf(Form1));
-    QCOMPARE(WindowOf(Form3)->parentWidget(), WindowOf(Form1));
+    // The dialogs are the main window's peers, not its children.
+    QCOMPARE(WindowOf(Form2)->parentWidget(), nullptr);
+    QCOMPARE(WindowOf(Form3)->parentWidget(), nullptr);
     QVERIFY(WindowOf(Form2)->windowFlags() & Qt::Dialog);
     QVERIFY(!(WindowOf(Form3)->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(QApplication::focusWidget(), ProgramFixture::Button("Button2"));
@@ -273,7 +273,7 @@ void TestUnit1::altKeysChooseMenuCommands()
         QTRY_VERIFY(program->application->Terminated);
         QVERIFY(WindowOf(Form1)->isVisible()); // stays on the screen until the exit sequence
     } else {
-        QtForm *dialog = WindowOf(Form1)->findChild<QtForm *>(shown);
+        QtForm *dialog = ProgramWindows(shown).value(0);
         QTRY_VERIFY(dialog->isActiveWindow());
         QTest::qWait(20);
         QVERIFY(!program->application->Terminated);
@@ -531,7 +531,7 @@ void TestUnit1::returnFromDialogReloads()
 
     WriteFile("login.ini", ServerList({ "New 1", "New 2" }));
     WindowOf(Form1)->findChild<QAction *>(dialog == "Form3" ? "Nastaven1" : "Npovda1")->trigger();
-    QtForm *shown = WindowOf(Form1)->findChild<QtForm *>(dialog);
+    QtForm *shown = ProgramWindows(dialog).value(0);
     QTRY_VERIFY(shown->isActiveWindow());
     QCOMPARE(WindowOf(program->application->FocusedWindow), shown);
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
@@ -616,7 +616,7 @@ void TestUnit1::dialogsAreMadeOnceAndReused()
         QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     }
     QCOMPARE(Form3, settings);
-    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form3").size(), 1);
+    QCOMPARE(ProgramWindows("Form3").size(), 1);
     QVERIFY(program->watcher.boxes.isEmpty());
 }
 
