@@ -33,11 +33,11 @@ unsigned ModuleOffset(const void *where)
 
 } // namespace
 
-void ShowErrorBox(HWND owner, const std::wstring &text, const std::wstring &title)
+void ShowErrorBox(HWND owner, const std::wstring &text, const std::wstring &title, HICON icon)
 {
     if (const HWND capture = GetCapture())
         SendMessageW(capture, WM_CANCELMODE, 0, 0);
-    TitledMessageBox(owner, text, title, MB_ICONSTOP | MB_OK);
+    TitledMessageBox(owner, text, title, MB_ICONSTOP | MB_OK, icon);
 }
 
 void ShowFatalReport(std::exception_ptr failure)
@@ -46,5 +46,6 @@ void ShowFatalReport(std::exception_ptr failure)
     const std::wstring text = Wide(
         FatalFailureText(FailureTypeName(failure), std::u16string(module.begin(), module.end()),
             ModuleOffset(LastThrowSite()), FailureMessage(failure)));
-    TitledMessageBox(nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
+    TitledMessageBox(
+        nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL, nullptr);
 }

@@ -44,7 +44,8 @@ void Win32WindowSystem::ShowErrorBox(
     const std::u16string &text, const std::string &title, FormPeer *)
 {
     ::ShowErrorBox(application ? application->Window() : nullptr,
-        std::wstring(text.begin(), text.end()), WideOf(title));
+        std::wstring(text.begin(), text.end()), WideOf(title),
+        application ? application->BlankIcon() : nullptr);
 }
 
 void Win32WindowSystem::ShowFatalReport(std::exception_ptr failure)
