@@ -1,5 +1,6 @@
 #include "Win32Controls.h"
 
+#include "CentredEditLine.h"
 #include "SystemFailures.h"
 #include "WideText.h"
 #include "Win32Fonts.h"
@@ -142,6 +143,9 @@ NativeControl::NativeControl(ControlEvents &component, const ControlDesign &desi
         SetWindowLongPtrW(Window.get(), GWLP_USERDATA, LONG_PTR(this));
         editClassProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(Window.get(), GWLP_WNDPROC, LONG_PTR(EditProc)));
+        // The band of its line follows the font just set.
+        SetWindowPos(Window.get(), nullptr, 0, 0, 0, 0,
+            SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     if (Kind == ControlKind::Label)
         FitToText();
@@ -212,11 +216,13 @@ LRESULT CALLBACK NativeControl::EditProc(HWND edit, UINT message, WPARAM wParam,
 // by Ctrl+V comes as a WM_CHAR that sends WM_PASTE: the note stays until the outer message ends.
 LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT result = 0;
+    if (CentredEditLineMessage(Window.get(), editClassProc, message, wParam, lParam, result))
+        return result;
     const bool outer = replacingWhole;
     if (EditsAtSelection(message, wParam))
         replacingWhole = WholeSelected(Window.get());
     const bool typed = message == WM_CHAR || message == WM_IME_CHAR;
-    LRESULT result = 0;
     if (message == WM_PASTE)
         Paste(Window.get());
     else if (!typed || !Refused(wParam))
