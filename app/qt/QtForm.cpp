@@ -173,7 +173,10 @@ bool QtForm::Active() const
 
 bool QtForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // A window manager may hand the focus to a window that the program has just hidden (a dialog
+    // that leaves with the minimised main window) before it learns of the hiding: that is nobody's
+    // activation.
+    if (event->type() == QEvent::WindowActivate && isVisible())
         form.Activated();
     // Labels size themselves to their texts when the window shows: measuring them at start-up
     // would load every font of a dialog that may never be opened.

@@ -140,14 +140,16 @@ xdotool windowactivate --sync "$main"
 active_window Tarvelin >/dev/null
 xdotool windowminimize "$main"
 all_mapped IsUnMapped "$main" "$settings" "$about"
+# Coming back from the taskbar is no activation: the main window loads nothing.
+printf "$SERVERS" | sed 's/^Praha/Changed/' >"$work/1/login.ini"
 sleep 0.5
 restore "$main"
 all_mapped IsViewable "$main" "$settings" "$about"
 for id in "$settings" "$about"; do no_taskbar_entry "$id" "$(xdotool getwindowname "$id")"; done
 # The Linux program leaves the activation to the window manager, which activates the window it
 # restored: the dialogs come back behind it, without taking it, and the focus is back on the first
-# server's button. Tarvelin.exe chooses the window itself, by the rules that the activation
-# scenarios check; Wine's server ends it.
+# server's button, which writes the entry as it was loaded. Tarvelin.exe chooses the window
+# itself, by the rules that the activation scenarios check; Wine's server ends it.
 if [ -z "$windows" ]; then
     stays_active "$main"
     [ "$(topmost "$main" "$settings" "$about")" = "$main" ] || fail "$scenario: a dialog came back in front"
