@@ -25,5 +25,5 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation
 # The native Windows build, cross-compiled, and Wine to run its tests; installed without the
 # recommended packages, which would bring wine32: the i686 build is only linked, not run.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-    xvfb openbox kwin-x11 kwin-style-breeze dbus-x11 xdotool xclip x11-utils x11-xserver-utils
+    xvfb openbox kwin-x11 kwin-style-breeze dbus-daemon xdotool xclip x11-utils x11-xserver-utils
     imagemagick python3 unzip)
