@@ -1,6 +1,7 @@
-# A virtual X display with the openbox window manager, which gives windows their title bars and
-# the keyboard focus as on a desktop. Sourced by scripts that show the real program; they set
-# $work (a scratch folder) and $name (for messages) first, and call stop_x_session on exit.
+# A virtual X display with a window manager, which gives windows their title bars and the
+# keyboard focus as on a desktop: openbox, or KDE's kwin_x11 (start_kwin). Sourced by scripts
+# that show the real program; they set $work (a scratch folder) and $name (for messages) first,
+# and call stop_x_session on exit.
 
 fail() { echo "$name: $*" >&2; exit 1; }
 
