@@ -24,7 +24,7 @@ case $program in
 esac
 
 finish() {
-    [ -n "$windows" ] && wineserver -k 2>/dev/null
+    if [ -n "$windows" ]; then wineserver -k 2>/dev/null || true; fi
     stop_x_session
     rm -rf "$work"
 }
