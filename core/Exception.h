@@ -5,7 +5,9 @@
 
 // The failures of the program. They are raised at the failing step and caught in two places:
 // around the delivery of each event, which reports them in the error box (Deliver), and around
-// the start-up and the message loop, whose failure gives the fatal report (RunProgram).
+// the start-up and the message loop, whose failure gives the fatal report (RunProgram). The main
+// window's table keeps the failure of a load on its way, to raise it again later
+// (LoadedServerTable), and lets it go on.
 
 class Exception : public std::exception
 {

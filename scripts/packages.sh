@@ -20,9 +20,10 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 }
 
-BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev fonts-liberation qt6-translations-l10n
-    doctest-dev)
+BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation
+    qt6-translations-l10n doctest-dev)
 # The native Windows build, cross-compiled, and Wine to run its tests; installed without the
 # recommended packages, which would bring wine32: the i686 build is only linked, not run.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-    xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick python3 unzip)
+    xvfb openbox kwin-x11 kwin-style-breeze dbus-daemon xdotool xclip x11-utils x11-xserver-utils
+    imagemagick python3 unzip)

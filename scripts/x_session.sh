@@ -1,6 +1,7 @@
-# A virtual X display with the openbox window manager, which gives windows their title bars and
-# the keyboard focus as on a desktop. Sourced by scripts that show the real program; they set
-# $work (a scratch folder) and $name (for messages) first, and call stop_x_session on exit.
+# A virtual X display with a window manager, which gives windows their title bars and the
+# keyboard focus as on a desktop: openbox, or KDE's kwin_x11 (start_kwin). Sourced by scripts
+# that show the real program; they set $work (a scratch folder) and $name (for messages) first,
+# and call stop_x_session on exit.
 
 fail() { echo "$name: $*" >&2; exit 1; }
 
@@ -35,6 +36,23 @@ start_window_manager() {
     openbox ${1:+--config-file "$1"} >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     sleep 0.5
+}
+
+# Starts KDE's window manager, kwin_x11, on the display of start_x_server instead of openbox: in a
+# session bus of its own, without compositing and with Breeze title bars. Returns once it manages
+# the screen.
+start_kwin() {
+    mkdir -p "$work/kwin"
+    printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$work/kwin/kwinrc"
+    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- \
+        sh -c 'echo $$ >"$1"; exec kwin_x11' sh "$work/kwin.pid" >"$work/kwin.log" 2>&1 &
+    for _ in $(seq 100); do
+        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
+        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"KWin"' && break
+        sleep 0.1
+    done
+    wm_pid=$(cat "$work/kwin.pid")
+    xprop -id "${check:-0}" _NET_WM_NAME 2>/dev/null | grep -q '"KWin"' || fail "kwin_x11 did not start"
 }
 
 # Puts the characters named (X keysyms) on keys of their own that the keyboard leaves free, before

@@ -68,7 +68,7 @@ TForm1::TForm1(TForm *owner)
 
 void TForm1::FormActivate(TObject *)
 {
-    LoadServerTable(Table);
+    Table.Load();
     // A button shows the start of a long name; the entry keeps the whole name and writes it.
     for (int entry = 1; entry <= ServerTable::EntryCount; ++entry)
         ServerButtons[entry - 1]->SetCaption(Table.Entry(entry).name);

@@ -3,6 +3,7 @@
 #include <Controls.h>
 #include <TForm.h>
 
+#include <LoadedServerTable.h>
 #include <ServerTable.h>
 
 #include <array>
@@ -16,7 +17,8 @@ public:
 
     // Reloads the table from login.ini; the captions change only after a normal return.
     void FormActivate(TObject *Sender);
-    // Server buttons 1 to 6: write login.cfg for their entry, then close.
+    // Server buttons 1 to 6: write login.cfg for their entry, then close. While no load has
+    // succeeded they write nothing and raise the last load's failure again.
     void Button2Click(TObject *Sender);
     void Button3Click(TObject *Sender);
     void Button4Click(TObject *Sender);
@@ -32,7 +34,7 @@ public:
 private:
     void WriteEntry(int entry);
 
-    ServerTable Table; // as the last activation loaded it
+    LoadedServerTable Table; // as the last successful activation loaded it
     std::array<TButton *, ServerTable::EntryCount> ServerButtons;
     TButton *Button13;
     TEdit *QuickIP;

@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -39,12 +40,15 @@ QtForm *WindowOf(const TForm *form)
     return static_cast<QtForm *>(&form->Peer());
 }
 
-QtForm::QtForm(FormEvents &form, const FormDesign &design, QWidget *owner)
-    : QWidget(owner, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
+QtForm::QtForm(FormEvents &form, const FormDesign &design, QtForm *owner)
+    : QWidget(nullptr, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
     , form(form)
     , frame(design.frame)
+    , owned(owner)
     , textHeight(TextHeight())
 {
+    if (owner)
+        owner->ownedWindows.Add(this);
     setObjectName(QLatin1String(design.name));
     setWindowTitle(QString::fromUtf8(design.caption));
     setAccessibleDescription(QString::fromUtf8(AccessibleDescription(design)));
@@ -131,8 +135,11 @@ void QtForm::HandleNeeded()
 
 void QtForm::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         form.Showing();
+        if (owned && !isVisible())
+            OwnedWindows::Showing(this);
+    }
     QWidget::setVisible(visible);
 }
 
@@ -175,7 +182,10 @@ bool QtForm::Active() const
 
 bool QtForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // A window manager may hand the focus to a window that the program has just hidden (a dialog
+    // that leaves with the minimised main window) before it learns of the hiding: that is nobody's
+    // activation.
+    if (event->type() == QEvent::WindowActivate && isVisible())
         form.Activated();
     // Labels size themselves to their texts when the window shows: measuring them at start-up
     // would load every font of a dialog that may never be opened.
@@ -184,6 +194,19 @@ bool QtForm::event(QEvent *event)
             label->adjustSize();
     }
     return QWidget::event(event);
+}
+
+void QtForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && !owned) {
+        const bool wasMinimised
+            = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
+        if (isMinimized() && !wasMinimised)
+            ownedWindows.OwnerMinimised();
+        else if (!isMinimized() && wasMinimised)
+            ownedWindows.OwnerRestored(this);
+    }
+    QWidget::changeEvent(event);
 }
 
 void QtForm::closeEvent(QCloseEvent *event)

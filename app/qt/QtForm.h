@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OwnedWindows.h"
+
 #include <TForm.h>
 #include <WindowSystem.h>
 
@@ -10,12 +12,15 @@ class QMenuBar;
 
 // A window's peer on Qt Widgets: a top-level widget whose client area holds the controls, below
 // the menu bar when the window has one. Qt's close requests and activations go to the program.
+// Every window is top-level without a parent: the main window owns the others as their peer
+// (OwnedWindows), not as their parent.
 class QtForm : public QWidget, public FormPeer
 {
     Q_OBJECT
 
 public:
-    QtForm(FormEvents &form, const FormDesign &design, QWidget *owner);
+    // `owner` is the main window for every other window, nullptr for the main window itself.
+    QtForm(FormEvents &form, const FormDesign &design, QtForm *owner);
 
     QWidget *ClientArea() const { return clientArea; }
     QMenuBar *MainMenu();
@@ -40,11 +45,14 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     FormEvents &form;
     const FrameKind frame;
+    const bool owned;
+    OwnedWindows ownedWindows; // the main window's
     QWidget *clientArea;
     QMenuBar *menuBar = nullptr;
     QPointer<QWidget> focusBeforeDisabled;

@@ -21,16 +21,17 @@ unsigned ModuleOffset(const void *where)
 
 } // namespace
 
-void ShowErrorBox(HWND owner, const std::wstring &text, const std::wstring &title)
+void ShowErrorBox(HWND owner, const std::wstring &text, const std::wstring &title, HICON icon)
 {
     if (const HWND capture = GetCapture())
         SendMessageW(capture, WM_CANCELMODE, 0, 0);
-    TitledMessageBox(owner, text, title, MB_ICONSTOP | MB_OK);
+    TitledMessageBox(owner, text, title, MB_ICONSTOP | MB_OK, icon);
 }
 
 void ShowFatalReport(std::exception_ptr failure, std::wstring_view programFile)
 {
     const std::wstring text
         = WideOf(FatalReportText(failure, Utf16Of(programFile), ModuleOffset(LastThrowSite())));
-    TitledMessageBox(nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL);
+    TitledMessageBox(
+        nullptr, text, L"Application Error", MB_ICONSTOP | MB_OK | MB_TASKMODAL, nullptr);
 }

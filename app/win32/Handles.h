@@ -22,6 +22,7 @@ using Owned = std::unique_ptr<std::remove_pointer_t<Handle>, FreedBy<Free>>;
 // Loaded without LR_SHARED.
 using UniqueIcon = Owned<HICON, DestroyIcon>;
 using UniqueFont = Owned<HFONT, DeleteObject>;
+using UniqueBitmap = Owned<HBITMAP, DeleteObject>;
 // From CreateCompatibleDC.
 using UniqueMemoryDC = Owned<HDC, DeleteDC>;
 using UniqueMenu = Owned<HMENU, DestroyMenu>;

@@ -32,8 +32,9 @@ int TitleBarAllowance()
     return 2 * side;
 }
 
-// The width that the box being opened on this thread needs.
+// The width that the box being opened on this thread needs, and its window's icon.
 thread_local int neededWidth = 0;
+thread_local HICON boxIcon = nullptr;
 
 // Widens the box about its centre. Its button stays where the system put it: in the middle (under
 // Wine), or at the right edge (Windows since Vista), where it stands much nearer the right edge.
@@ -65,21 +66,29 @@ void Widen(HWND box, int width)
 LRESULT CALLBACK WidenWhenLaidOut(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto *sent = reinterpret_cast<const CWPRETSTRUCT *>(lParam);
-    if (code == HC_ACTION && sent->message == WM_INITDIALOG)
+    if (code == HC_ACTION && sent->message == WM_INITDIALOG) {
         Widen(sent->hwnd, neededWidth);
+        if (boxIcon) {
+            SendMessageW(sent->hwnd, WM_SETICON, ICON_BIG, LPARAM(boxIcon));
+            SendMessageW(sent->hwnd, WM_SETICON, ICON_SMALL, LPARAM(boxIcon));
+        }
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 } // namespace
 
-int TitledMessageBox(HWND owner, const std::wstring &text, const std::wstring &title, UINT type)
+int TitledMessageBox(
+    HWND owner, const std::wstring &text, const std::wstring &title, UINT type, HICON icon)
 {
     // A box opened while another is open (a failure reported from its message loop) sets its own
-    // width; the first one's comes back with it.
+    // width and icon; the first one's come back with it.
     const int outer = std::exchange(neededWidth, TitleWidth(title) + TitleBarAllowance());
+    const HICON outerIcon = std::exchange(boxIcon, icon);
     const UniqueHook hook(
         SetWindowsHookExW(WH_CALLWNDPROCRET, WidenWhenLaidOut, nullptr, GetCurrentThreadId()));
     const int pressed = MessageBoxW(owner, text.c_str(), title.c_str(), type);
     neededWidth = outer;
+    boxIcon = outerIcon;
     return pressed;
 }

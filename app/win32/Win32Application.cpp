@@ -6,6 +6,9 @@
 
 #include <Failures.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 constexpr wchar_t ApplicationClass[] = L"TApplication";
@@ -36,6 +39,25 @@ HICON LoadProgramIcon(int width, int height)
     return icon;
 }
 
+bool UnderWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Every pixel transparent, in colour: an icon of a mask alone (a monochrome one) Wine does not hand
+// on.
+HICON MakeBlankIcon()
+{
+    const int width = GetSystemMetrics(SM_CXICON);
+    const int height = GetSystemMetrics(SM_CYICON);
+    const std::vector<std::uint32_t> clear(size_t(width) * size_t(height), 0);
+    const std::vector<BYTE> keepScreen(size_t((width + 15) / 16 * 2) * size_t(height), 0xFF);
+    const UniqueBitmap colour(Checked(CreateBitmap(width, height, 1, 32, clear.data())));
+    const UniqueBitmap mask(Checked(CreateBitmap(width, height, 1, 1, keepScreen.data())));
+    ICONINFO info { TRUE, 0, 0, mask.get(), colour.get() };
+    return Checked(CreateIconIndirect(&info));
+}
+
 } // namespace
 
 Win32Application::Win32Application(ApplicationEvents &application, const std::string &title)
@@ -45,6 +67,8 @@ Win32Application::Win32Application(ApplicationEvents &application, const std::st
         LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
     icons[ICON_BIG].reset(
         LoadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+    if (UnderWine())
+        blankIcon.reset(MakeBlankIcon());
 
     WNDCLASSEXW windowClass {};
     windowClass.cbSize = sizeof windowClass;

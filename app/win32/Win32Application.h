@@ -30,6 +30,10 @@ public:
     {
         return icons[size == ICON_SMALL ? ICON_SMALL : ICON_BIG].get();
     }
+    // Under Wine, an icon with nothing to show, for the windows that Windows draws without one
+    // (dialog frames, message boxes); nullptr on Windows. A window manager draws the title bars
+    // there, and Wine hands it an icon for every window: Wine's own where the window has none.
+    HICON BlankIcon() const { return blankIcon.get(); }
     // The windows' fonts and the scale of their designs.
     Win32Fonts &Fonts() { return fonts; }
     // Minimises the program as a whole: the hidden window, and with it every window it owns.
@@ -43,6 +47,7 @@ private:
     ApplicationEvents &application;
     Win32Fonts fonts; // outlives every window that shows them
     UniqueIcon icons[2];
+    UniqueIcon blankIcon;
     // Last, so that it goes first, before the icons it shows. Let go of at its WM_NCDESTROY.
     UniqueWindow window;
 };

@@ -1,6 +1,7 @@
 #include "Win32Controls.h"
 
 #include "AccessibleObject.h"
+#include "CentredEditLine.h"
 #include "SystemFailures.h"
 #include "WideText.h"
 #include "Win32Fonts.h"
@@ -119,6 +120,9 @@ NativeControl::NativeControl(ControlEvents &component, const ControlDesign &desi
         SetWindowLongPtrW(Window.get(), GWLP_USERDATA, LONG_PTR(this));
         editClassProc = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(Window.get(), GWLP_WNDPROC, LONG_PTR(EditProc)));
+        // The band of its line follows the font just set.
+        SetWindowPos(Window.get(), nullptr, 0, 0, 0, 0,
+            SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
     if (Kind == ControlKind::Label)
         FitToText();
@@ -206,10 +210,13 @@ LRESULT NativeControl::EditMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // dialog's grid that tells neither the row nor the column.
     if (message == WM_GETOBJECT && accessibleName && AsksForClient(lParam))
         return AnswerClientObject(Window.get(), wParam, { WideOfUtf8(accessibleName) });
+    LRESULT result = 0;
+    if (CentredEditLineMessage(Window.get(), editClassProc, message, wParam, lParam, result))
+        return result;
     const TextChange outer = changing;
     if (const std::optional<TextChange> change = ChangeBy(Window.get(), message, wParam))
         changing = *change;
-    const LRESULT result = CallWindowProcW(editClassProc, Window.get(), message, wParam, lParam);
+    result = CallWindowProcW(editClassProc, Window.get(), message, wParam, lParam);
     changing = outer;
     return result;
 }

@@ -68,6 +68,10 @@ void Win32Form::HandleNeeded()
     if (single) {
         SendMessageW(window.get(), WM_SETICON, ICON_BIG, LPARAM(application.Icon(ICON_BIG)));
         SendMessageW(window.get(), WM_SETICON, ICON_SMALL, LPARAM(application.Icon(ICON_SMALL)));
+    } else if (const HICON blank = application.BlankIcon()) {
+        // A dialog frame shows no icon.
+        SendMessageW(window.get(), WM_SETICON, ICON_BIG, LPARAM(blank));
+        SendMessageW(window.get(), WM_SETICON, ICON_SMALL, LPARAM(blank));
     }
     // A menu bar that wraps takes client height; the client area keeps its designed size.
     RECT client {};

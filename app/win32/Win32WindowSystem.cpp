@@ -54,7 +54,8 @@ std::string Win32WindowSystem::LowerCase(std::string_view text) const
 void Win32WindowSystem::ShowErrorBox(
     const std::u16string &text, const std::string &title, FormPeer *)
 {
-    ::ShowErrorBox(application ? application->Window() : nullptr, WideOf(text), WideOf(title));
+    ::ShowErrorBox(application ? application->Window() : nullptr, WideOf(text), WideOf(title),
+        application ? application->BlankIcon() : nullptr);
 }
 
 void Win32WindowSystem::ShowFatalReport(std::exception_ptr failure)

@@ -208,6 +208,27 @@ key alt+k
 ends_with "$work/5" 0
 [ ! -e "$work/5/login.cfg" ] || fail "$scenario: Konec wrote login.cfg"
 
+scenario="without login.ini a server button writes nothing and reports the missing file again"
+mkdir -p "$work/5a"
+working='LoginServer=login.example.net,2593\r\n'
+printf "$working" >"$work/5a/login.cfg"
+start "$work/5a" "$work/SWITCHER.EXE"
+active_window Switcher >/dev/null
+key Return
+main=$(active_window Tarvelin)
+for press in "key Return" "key space" "click $main 240 60 169"; do
+    $press
+    active_window Switcher >/dev/null
+    key Return
+    [ "$(active_window Tarvelin)" = "$main" ] || fail "$scenario: the main window is not active after the box"
+    running "$work/5a"
+    holds "$work/5a/login.cfg" "$working"
+done
+[ "$(ls -A "$work/5a")" = login.cfg ] || fail "$scenario: the folder holds $(ls -A "$work/5a")"
+key alt+k
+ends_with "$work/5a" 0
+holds "$work/5a/login.cfg" "$working"
+
 scenario="a login.cfg that cannot be written keeps the program open"
 start "$work/6"
 printf "$SERVERS" >"$work/6/login.ini"

@@ -93,13 +93,80 @@ TEST_CASE("the first start without login.ini reports it once over the main windo
     CHECK(program.Window("Form1").Enabled());
     CHECK(program.ActiveName() == "Form1");
     CHECK(program.FocusedName() == "Button2");
+}
 
-    // The never-loaded entry 1: an empty name, address and port.
-    program.Control("Form1", "Button2").Click();
+// The buttons still show their design captions, and the table holds no server: writing its empty
+// texts would replace the game's working setting with nothing.
+TEST_CASE("while no load has succeeded, a server button writes nothing and reports the failure")
+{
+    const struct
+    {
+        const char *name;
+        void (*press)(Program &);
+    } ways[] = {
+        { "click", [](Program &program) { program.Control("Form1", "Button5").Click(); } },
+        { "Enter", [](Program &program) { program.system.PressKey(DialogKey::Enter); } },
+    };
+    for (const auto &way : ways) {
+        SUBCASE(way.name)
+        {
+            Program program;
+            const std::string clientLogin = "LoginServer=login.example.net,2593\r\n";
+            WriteBytes("login.cfg", clientLogin);
+            const Names entries = program.folder.entries();
+            program.Start();
+            program.system.ErrorBoxes.clear();
+
+            for (int attempt = 1; attempt <= 2; ++attempt) {
+                CAPTURE(attempt);
+                way.press(program);
+                CHECK(program.BoxTexts() == Names(attempt, "File not found."));
+                CHECK(ReadBytes("login.cfg") == clientLogin);
+                CHECK(program.folder.entries() == entries);
+                CHECK(!program.system.QuitRequested());
+                CHECK(program.ActiveName() == "Form1");
+                CHECK(program.Window("Form1").Enabled());
+            }
+
+            // The failure raised is the last load's: a refused read is reported as such.
+            {
+                Faults faults;
+                WriteBytes("login.ini", SampleServerList());
+                FaultInjection::Arm(Step::Open, HostError::AccessDenied);
+                program.Control("Form1", "Npovda1").Click();
+                program.system.Close(program.Window("Form2"));
+            }
+            program.system.ErrorBoxes.clear();
+            way.press(program);
+            CHECK(program.BoxTexts() == Names { "File access denied." });
+            CHECK(ReadBytes("login.cfg") == clientLogin);
+
+            // The quick start writes what the player typed, loaded or not.
+            program.Control("Form1", "Button13").Click();
+            CHECK(ReadBytes("login.cfg") == QuickStart("127.0.0.1", "2593"));
+            CHECK(program.system.QuitRequested());
+        }
+    }
+}
+
+TEST_CASE("once a load has succeeded, a server button writes its entry, empty texts included")
+{
+    Program program;
+    program.Start();
+    WriteBytes("login.ini", ServerList({ "Alpha" }));
+    program.Control("Form1", "Npovda1").Click();
+    program.system.Close(program.Window("Form2"));
+    CHECK(program.Caption(1) == "Alpha");
+
+    // A failed load after it keeps what the successful one loaded.
+    std::filesystem::remove("login.ini");
+    program.Control("Form1", "Npovda1").Click();
+    program.system.Close(program.Window("Form2"));
+    CHECK(program.BoxTexts() == Names { "File not found.", "File not found." });
+    program.Control("Form1", "Button3").Click();
     CHECK(ReadBytes("login.cfg") == ClientLogin("", "", ""));
-    CHECK(ReadBytes("login.cfg").size() == 39);
     CHECK(program.system.QuitRequested());
-    CHECK(program.system.ErrorBoxes.size() == 1);
+    CHECK(program.system.ErrorBoxes.size() == 2);
 }
 
 TEST_CASE("the first opening of the settings without login.ini, and the save that creates it")

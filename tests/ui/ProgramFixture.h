@@ -151,8 +151,21 @@ inline void TypeInto(QLineEdit *field, const QString &text)
     field->insert(text);
 }
 
+// The program's windows of that designer name: top-level widgets all, the dialogs too.
+inline QList<QtForm *> ProgramWindows(const QString &name)
+{
+    QList<QtForm *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *form = qobject_cast<QtForm *>(widget);
+        if (form && form->objectName() == name)
+            windows.append(form);
+    }
+    return windows;
+}
+
 // A dialog's frame as designed: its title, its first position, its client area, a fixed size,
-// the close box only, and the main window as its owner (so it has no taskbar entry of its own).
+// the close box only, and no parent: the main window's peer, which the window manager puts in
+// front of the main window or behind it as the user activates them.
 inline void VerifyDialogFrame(TForm *form, const QString &title, QPoint position, QSize client)
 {
     QtForm *dialog = WindowOf(form);
@@ -164,7 +177,7 @@ inline void VerifyDialogFrame(TForm *form, const QString &title, QPoint position
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY((flags & Qt::WindowType_Mask) == Qt::Dialog);
-    QCOMPARE(dialog->parentWidget(), WindowOf(Form1));
+    QCOMPARE(dialog->parentWidget(), nullptr);
 }
 
 class ProgramFixture

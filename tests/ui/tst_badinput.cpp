@@ -194,13 +194,15 @@ void TestBadInput::serverListThatIsNoFileGivesOneBoxPerActivation()
         else
             QCOMPARE(QFile::symLinkTarget("login.ini"), QStringLiteral("/dev/zero"));
 
-        // Back in the main window: its own load fails once more, and the never-loaded entry 1
-        // is written.
+        // Back in the main window: its own load fails once more, and a server button, with no
+        // server loaded, reports that failure again and writes nothing.
         QTest::mouseClick(WindowOf(Form3)->findChild<QPushButton *>("Button2"), Qt::LeftButton);
         CHECKED(expectOneBox(loadBox));
         QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
         QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
-        QCOMPARE(ReadFile("login.cfg"), ClientLogin("", "", ""));
+        CHECKED(expectOneBox(loadBox));
+        QCOMPARE(ReadFile("login.cfg"), QByteArray("<missing>"));
+        WindowOf(Form1)->findChild<QAction *>("Konec1")->trigger();
     }
     QTRY_VERIFY(program->application->Terminated);
     QVERIFY(program->watcher.boxes.isEmpty());

@@ -175,7 +175,7 @@ void TestEditInput::altChordsInMainWindowEditsChooseMenu()
     if (shown.isEmpty())
         QTRY_VERIFY(program->application->Terminated);
     else
-        QTRY_VERIFY(WindowOf(Form1)->findChild<QtForm *>(shown)->isActiveWindow());
+        QTRY_VERIFY(ProgramWindows(shown).value(0)->isActiveWindow());
     QCOMPARE(edit->text(), QStringLiteral("127.0.0.1"));
     QCOMPARE(ReadFile("login.cfg"), QByteArray("<missing>"));
 }

@@ -45,6 +45,8 @@ private slots:
     void closingWritesNothing();
 
     void startWithoutServerListShowsOneBox();
+    void unloadedServerButtonWritesNothing_data();
+    void unloadedServerButtonWritesNothing();
     void readOnlyClientFileKeepsWindowOpen();
     void errorBoxDisablesWindowsAndRestoresFocus();
 
@@ -97,9 +99,9 @@ void TestUnit1::windowAsDesigned()
     QCOMPARE(WindowOf(Form1)->pos(), QPoint(181, 140));
     QVERIFY(WindowOf(Form1)->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(WindowOf(Form1)->windowFlags() & Qt::WindowMaximizeButtonHint);
-    // The dialogs belong to the main window: no taskbar entries of their own.
-    QCOMPARE(WindowOf(Form2)->parentWidget(), WindowOf(Form1));
-    QCOMPARE(WindowOf(Form3)->parentWidget(), WindowOf(Form1));
+    // The dialogs are the main window's peers, not its children.
+    QCOMPARE(WindowOf(Form2)->parentWidget(), nullptr);
+    QCOMPARE(WindowOf(Form3)->parentWidget(), nullptr);
     QVERIFY(WindowOf(Form2)->windowFlags() & Qt::Dialog);
     QVERIFY(!(WindowOf(Form3)->windowFlags() & Qt::WindowMinimizeButtonHint));
     QCOMPARE(QApplication::focusWidget(), ProgramFixture::Button("Button2"));
@@ -271,7 +273,7 @@ void TestUnit1::altKeysChooseMenuCommands()
         QTRY_VERIFY(program->application->Terminated);
         QVERIFY(WindowOf(Form1)->isVisible()); // stays on the screen until the exit sequence
     } else {
-        QtForm *dialog = WindowOf(Form1)->findChild<QtForm *>(shown);
+        QtForm *dialog = ProgramWindows(shown).value(0);
         QTRY_VERIFY(dialog->isActiveWindow());
         QTest::qWait(20);
         QVERIFY(!program->application->Terminated);
@@ -417,12 +419,45 @@ void TestUnit1::startWithoutServerListShowsOneBox()
         QCOMPARE(ProgramFixture::Caption(entry), QStringLiteral("Server %1").arg(entry));
     QVERIFY(WindowOf(Form1)->isEnabled());
     QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
+}
 
-    // The never-loaded entry 1: an empty name, address and port.
-    QTest::mouseClick(ProgramFixture::Button("Button2"), Qt::LeftButton);
-    QCOMPARE(ReadFile("login.cfg"), QByteArray(";Nastaveni pro server:\r\nLoginServer=,\r\n"));
-    QCOMPARE(ReadFile("login.cfg").size(), 39);
-    QTRY_VERIFY(program->application->Terminated);
+void TestUnit1::unloadedServerButtonWritesNothing_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("click") << 0;
+    QTest::newRow("Enter") << 1;
+    QTest::newRow("Space") << 2;
+}
+
+// No load has succeeded: the table holds no server, and its empty texts must not replace the
+// game's working setting.
+void TestUnit1::unloadedServerButtonWritesNothing()
+{
+    QFETCH(int, way);
+    const QByteArray working = "LoginServer=login.example.net,2593\r\n";
+    WriteFile("login.cfg", working);
+    program->Start();
+    QTRY_COMPARE(program->watcher.boxes.size(), 1);
+    QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
+    program->watcher.boxes.clear();
+
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QPushButton *button = ProgramFixture::Button("Button2");
+        if (way == 0)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            QTest::keyClick(button, way == 1 ? Qt::Key_Return : Qt::Key_Space);
+        QTRY_COMPARE(program->watcher.boxes.size(), attempt);
+        QCOMPARE(program->watcher.boxes.last().text, QStringLiteral("File not found."));
+        QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), button);
+        QCOMPARE(ReadFile("login.cfg"), working);
+        QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { "login.cfg" });
+        QTest::qWait(50);
+        QVERIFY(!program->application->Terminated);
+        QVERIFY(WindowOf(Form1)->isVisible() && WindowOf(Form1)->isEnabled());
+    }
 }
 
 void TestUnit1::readOnlyClientFileKeepsWindowOpen()
@@ -496,7 +531,7 @@ void TestUnit1::returnFromDialogReloads()
 
     WriteFile("login.ini", ServerList({ "New 1", "New 2" }));
     WindowOf(Form1)->findChild<QAction *>(dialog == "Form3" ? "Nastaven1" : "Npovda1")->trigger();
-    QtForm *shown = WindowOf(Form1)->findChild<QtForm *>(dialog);
+    QtForm *shown = ProgramWindows(dialog).value(0);
     QTRY_VERIFY(shown->isActiveWindow());
     QCOMPARE(WindowOf(program->application->FocusedWindow), shown);
     QCOMPARE(ProgramFixture::Caption(1), QStringLiteral("Alpha"));
@@ -581,7 +616,7 @@ void TestUnit1::dialogsAreMadeOnceAndReused()
         QTRY_VERIFY(WindowOf(Form1)->isActiveWindow());
     }
     QCOMPARE(Form3, settings);
-    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form3").size(), 1);
+    QCOMPARE(ProgramWindows("Form3").size(), 1);
     QVERIFY(program->watcher.boxes.isEmpty());
 }
 

@@ -193,7 +193,7 @@ void TestUnit2::reopensWhereLeft()
     ProgramFixture::Activate(WindowOf(Form1));
     Open();
     QCOMPARE(WindowOf(Form2)->pos(), QPoint(400, 300));
-    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form2").size(), 1);
+    QCOMPARE(ProgramWindows("Form2").size(), 1);
 }
 
 void TestUnit2::bothDialogsLeaveMainWindowUsable()

@@ -584,7 +584,7 @@ void TestUnit3::reopensWhereLeftWithItsFocus()
     OpenSettings();
     QCOMPARE(WindowOf(Form3)->pos(), QPoint(320, 240));
     QCOMPARE(QApplication::focusWidget(), SettingsField(8));
-    QCOMPARE(WindowOf(Form1)->findChildren<QtForm *>("Form3").size(), 1);
+    QCOMPARE(ProgramWindows("Form3").size(), 1);
 
     // Zrušit keeps the focus it was given by its click.
     QTest::mouseClick(Button("Button2"), Qt::LeftButton);

@@ -1,5 +1,5 @@
 // Prints the edit fields of the active window, one a line: the left, top, width and height of the
-// field's client area on the screen, and the field's text.
+// field inside its sunken edge on the screen, and the field's text.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,8 +14,8 @@ BOOL CALLBACK PrintField(HWND child, LPARAM)
     if (_wcsicmp(kind, L"Edit") != 0)
         return TRUE;
     RECT client {};
-    GetClientRect(child, &client);
-    MapWindowPoints(child, nullptr, reinterpret_cast<POINT *>(&client), 2);
+    GetWindowRect(child, &client);
+    InflateRect(&client, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
     // The text of another process's edit: WM_GETTEXT, which GetWindowText does not send there.
     wchar_t text[256] {};
     SendMessageW(child, WM_GETTEXT, 256, LPARAM(text));

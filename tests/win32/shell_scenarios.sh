@@ -1,7 +1,7 @@
 #!/bin/sh
 # Tarvelin.exe under Wine in the Windows shell, on a virtual X display with openbox: minimising the
-# program as a whole, its sizes on a 120 dpi screen and the hidden window that carries its taskbar
-# button. Wine shows a window's
+# program as a whole, its sizes on a 120 dpi screen, the hidden window that carries its taskbar
+# button and the windows' icons. Wine shows a window's
 # owner as WM_TRANSIENT_FOR, and a window that has a taskbar button of its own as one without
 # _NET_WM_STATE_SKIP_TASKBAR.
 #
@@ -104,6 +104,44 @@ xdotool type --delay 60 '2600'
 key shift+Tab shift+Tab Return
 ends_with "$work/1" 0
 holds "$work/1/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600\r\n'
+
+# The pixels of window $1's icon as Wine hands it to the window manager, each value once; "none"
+# when it hands none, and the window manager draws an icon of its own.
+icon_pixels() {
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | grep -q ' = ' || { echo none; return; }
+    xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/.* = //' | tr -d ' ' |
+        tr ',' '\n' | tail -n +3 | sort -u | paste -sd ' '
+}
+
+scenario="the dialogs and the error box show no icon, the main window shows the program's"
+mkdir -p "$work/5"
+cp "$program" "$work/5/SWITCHER.EXE"
+(cd "$work/5" && wine SWITCHER.EXE >/dev/null 2>&1 </dev/null; echo $? >"$work/5.rc") &
+box=$(active_window Switcher)
+# Every pixel transparent: nothing in the title bar, where Windows draws no icon either.
+[ "$(icon_pixels "$box")" = 0 ] || fail "$scenario: the error box shows an icon"
+key Return
+main=$(active_window Tarvelin)
+case $(icon_pixels "$main") in none | 0) fail "$scenario: the main window shows no icon" ;; esac
+# Each activation of the main window or of the settings dialog reports the missing login.ini.
+key alt+n
+active_window Switcher >/dev/null
+key Return
+settings=$(active_window 'Nastavení serverů')
+[ "$(icon_pixels "$settings")" = 0 ] || fail "$scenario: the settings dialog shows an icon"
+key alt+F4
+active_window Switcher >/dev/null
+key Return
+active_window Tarvelin >/dev/null
+key alt+p
+about=$(active_window 'O programu Tarvelin')
+[ "$(icon_pixels "$about")" = 0 ] || fail "$scenario: the about dialog shows an icon"
+key alt+F4
+active_window Switcher >/dev/null
+key Return
+active_window Tarvelin >/dev/null
+key alt+k
+ends_with "$work/5" 0
 
 # Wine puts an item of its own at the end of every window menu; the first item, Restore, is
 # selected when the menu opens.

@@ -2,7 +2,8 @@
 # Texts that Tarvelin.exe must show whole, under Wine on a virtual X display with openbox, on
 # screens of 96, 120 and 144 dpi: the port fields' numbers and the first start's "Port 1", also
 # after a Tab has selected them (which scrolls a field whose text does not fit to its end), and the
-# error box's title, which openbox shortens with an ellipsis where the box is too narrow.
+# error box's title, which openbox shortens with an ellipsis where the box is too narrow. The fields'
+# texts stand in the middle of their fields, and "Port:" keeps clear of its field.
 #
 # A field's text is whole when its ink (its dark pixels) is as wide as that of the same text in a
 # field wide enough for it; a title is whole when its ink in the title bar is as wide as that of the
@@ -76,6 +77,32 @@ whole() {
     shown=$(ink "$1" "$2")
     [ $((shown - expected)) -le 1 ] && [ $((expected - shown)) -le 1 ] ||
         fail "$scenario: at $dpi dpi the field $2 shows $shown pixels of ink in \"$1\", not $expected"
+}
+
+# Fails unless the text in the field $2 of the picture $1 stands in the middle of the field: as
+# much room above its ink as below it, give or take the difference between the room that the face
+# leaves above its digits and that below them.
+centred() {
+    field=$2
+    height=${field#*x}
+    set -- $(convert "$work/$1.png" -crop "$field" +repage -colorspace gray -threshold 50% \
+        -format '%@' info: | tr 'x+' '  ')
+    above=$4
+    below=$((${height%%+*} - $4 - $2))
+    [ $((above - below)) -le 2 ] && [ $((below - above)) -le 2 ] ||
+        fail "$scenario: at $dpi dpi the text in the field $field has $above pixels above it and $below below"
+}
+
+# Fails unless the label left of the field $2 in the picture $1 ends a pixel or more before the
+# field's sunken edge, as at 96 dpi.
+apart() {
+    set -- "$1" "${2#*+}" "${2#*x}"
+    edge=$((${2%+*} - 2))
+    reach=$((40 * dpi / 96))
+    set -- $(convert "$work/$1.png" -crop "${reach}x${3%%+*}+$((edge - reach))+${2#*+}" +repage \
+        -colorspace gray -threshold 50% -format '%@' info: | tr 'x+' '  ')
+    [ $(($1 + $3)) -lt "$reach" ] ||
+        fail "$scenario: at $dpi dpi the label left of the field at $edge touches it"
 }
 
 # Clicks into the field $1 and types $2 over its text.
@@ -169,6 +196,10 @@ for dpi in 96 120 144; do
     screen tabbed
     whole shown "$2" "$1"
     whole tabbed "$2" "$1"
+    # Neither has the focus in the first picture.
+    centred shown "$1"
+    centred shown "$2"
+    apart shown "$2"
 
     # Each server's name is its port, so each row's name field shows the port's text whole.
     scenario="the settings dialog's port fields show 2593 to 2598 whole, also after a Tab"
@@ -182,6 +213,10 @@ for dpi in 96 120 144; do
     while [ $# -gt 0 ]; do
         whole shown "$3" "$1"
         whole tabbed "$3" "$1"
+        # The Tabs went round to "Uložit": no field has the focus.
+        centred tabbed "$1"
+        centred tabbed "$2"
+        centred tabbed "$3"
         shift 3
     done
     key alt+F4

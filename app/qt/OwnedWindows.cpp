@@ -1,0 +1,65 @@
+#include "OwnedWindows.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
+{
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+} // namespace
+
+void OwnedWindows::OwnerMinimised()
+{
+    for (QWidget *window : windows) {
+        if (window && window->isVisible()) {
+            left.emplace_back(window);
+            window->hide();
+        }
+    }
+}
+
+void OwnedWindows::OwnerRestored(QWidget *owner)
+{
+    for (QWidget *window : left) {
+        if (!window)
+            continue;
+        // Qt's own mark of Qt::WA_ShowWithoutActivating, read at each showing: the attribute
+        // reaches a window only when it is made. On X11 the window is mapped with a user time of
+        // 0, which a window manager takes as no activation.
+        QWindow *handle = window->windowHandle();
+        handle->setProperty("_q_showWithoutActivating", true);
+        window->show();
+        handle->setProperty("_q_showWithoutActivating", QVariant());
+    }
+    left.clear();
+    // A window manager puts a window it does not activate on top when the window it restored has
+    // not taken the focus yet.
+    owner->raise();
+}
+
+void OwnedWindows::Showing(QWidget *window)
+{
+    // Offscreen, Qt answers as an X11 application without a connection.
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    // The window is not mapped yet, so its states are set as a property; Qt adds its own to it.
+    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()),
+        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+}
