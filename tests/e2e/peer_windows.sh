@@ -62,21 +62,6 @@ no_taskbar_entry() {
         fail "$scenario: $2 has a taskbar entry of its own"
 }
 
-# Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
-all_mapped() {
-    state=$1
-    shift
-    for _ in $(seq 100); do
-        left=
-        for id in "$@"; do
-            xwininfo -id "$id" | grep -q "Map State: $state" || left="$left $id"
-        done
-        [ -z "$left" ] && return 0
-        sleep 0.1
-    done
-    fail "$scenario: windows$left are not $state"
-}
-
 # Fails unless the main window $1 is the active one and stays so while the window manager settles.
 stays_active() {
     active_window Tarvelin >/dev/null

@@ -21,3 +21,18 @@ key() {
     xdotool key --delay 80 "$@"
     sleep 0.2
 }
+
+# Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
+all_mapped() {
+    state=$1
+    shift
+    for _ in $(seq 100); do
+        left=
+        for id in "$@"; do
+            xwininfo -id "$id" | grep -q "Map State: $state" || left="$left $id"
+        done
+        [ -z "$left" ] && return 0
+        sleep 0.1
+    done
+    fail "$scenario: windows$left are not $state"
+}

@@ -31,21 +31,6 @@ start() {
     (cd "$1" && wine SWITCHER.EXE >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
 }
 
-# Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
-all_mapped() {
-    state=$1
-    shift
-    for _ in $(seq 100); do
-        left=
-        for id in "$@"; do
-            xwininfo -id "$id" | grep -q "Map State: $state" || left="$left $id"
-        done
-        [ -z "$left" ] && return 0
-        sleep 0.1
-    done
-    fail "$scenario: windows$left are not $state"
-}
-
 property() {
     xprop -id "$1" "$2" | sed -n 's/.* = //p'
 }
