@@ -35,4 +35,3 @@ inline void ReleaseScreenDC(HDC dc)
     ReleaseDC(nullptr, dc);
 }
 using UniqueScreenDC = Owned<HDC, ReleaseScreenDC>;
-
