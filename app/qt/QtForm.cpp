@@ -130,6 +130,11 @@ void QtForm::setVisible(bool visible)
 void QtForm::Show()
 {
     show();
+    BringToFront();
+}
+
+void QtForm::BringToFront()
+{
     raise();
     activateWindow();
 }

@@ -236,6 +236,11 @@ void TestForm::Show()
         events.Showing();
         visible = true;
     }
+    BringToFront();
+}
+
+void TestForm::BringToFront()
+{
     if (enabled)
         system.MakeActive(*this);
 }
