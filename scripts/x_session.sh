@@ -37,6 +37,23 @@ start_window_manager() {
     sleep 0.5
 }
 
+# Starts KDE's window manager on the display of start_x_server, as Plasma desktops and the desktop
+# mode of gaming handhelds run it: kwin_x11 with Breeze title bars and compositing off, in a session
+# bus and a configuration of its own. Returns once it manages the screen.
+start_kwin() {
+    mkdir -p "$work/kwin"
+    printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$work/kwin/kwinrc"
+    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- kwin_x11 >"$work/kwin.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        kwin_pid=$(pgrep -P "$wm_pid" -x kwin_x11 || true)
+        [ -n "$kwin_pid" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            return 0
+        sleep 0.1
+    done
+    fail "kwin does not manage the screen"
+}
+
 # Puts the characters named (X keysyms) on keys of their own that the keyboard leaves free, before
 # the program starts. xdotool types a character that the keyboard lacks on a key that it maps to it
 # for that one keystroke, and a program that reads the keyboard's new map late takes the key for
@@ -61,6 +78,12 @@ start_wine() {
 }
 
 stop_x_session() {
+    # kwin's session bus ends with kwin, once the bus's runner sees it go.
+    if [ -n "${kwin_pid:-}" ]; then
+        kill "$kwin_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+        kwin_pid=
+    fi
     kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
 }
 
