@@ -9,6 +9,7 @@ install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev \
     xvfb xauth openbox xdotool xclip x11-utils x11-xserver-utils imagemagick dpkg-dev \
     desktop-file-utils shared-mime-info \
     libglib2.0-bin acl
+install_missing_packages --no-install-recommends "${KWIN_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build

@@ -101,25 +101,31 @@ after_closing() {
     fi
 }
 
-# The program is minimised with the settings dialog in front and restored from its taskbar
-# button; $1 seconds later the user clicks the main window's title bar.
+# The program is minimised and restored from its taskbar button: with the main window in front
+# it is active again ($1 -); with the settings dialog in front, $1 seconds later the user clicks
+# the main window's title bar.
 after_restore() {
-    xdotool mousemove $(title_bar "$settings") click 1
-    active_window 'Nastavení serverů' >/dev/null
+    if [ "$1" != - ]; then
+        xdotool mousemove $(title_bar "$settings") click 1
+        active_window 'Nastavení serverů' >/dev/null
+    fi
     xdotool mousemove 900 20
     xdotool windowminimize "$main"
     for _ in $(seq 50); do xwininfo -id "$main" | grep -q IsUnMapped && break; sleep 0.1; done
     sleep 0.5
-    # Tarvelin.exe has a hidden window of its own that carries the taskbar button.
+    # The taskbar button is the main window's on Linux; Tarvelin.exe has a hidden window of its
+    # own that carries it.
     if [ -n "$windows" ]; then
         for id in $(xdotool search --name '^Tarvelin$'); do
             [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ] && xdotool windowactivate "$id"
         done
     else
-        xdotool windowactivate "$settings"
+        xdotool windowactivate "$main"
     fi
-    sleep "$1"
-    xdotool mousemove $(title_bar "$main") click 1
+    if [ "$1" != - ]; then
+        sleep "$1"
+        xdotool mousemove $(title_bar "$main") click 1
+    fi
     is_active "$main" Tarvelin
 }
 
@@ -156,6 +162,7 @@ cases='after_closing - : the main window is active after the about dialog closes
 after_closing 0.2 : a click on the settings title bar 0.2 s after the about dialog closes is obeyed
 after_closing 0.5 : a click on the settings title bar 0.5 s after the about dialog closes is obeyed
 after_closing 0.8 : a click on the settings title bar 0.8 s after the about dialog closes is obeyed
+after_restore - : the main window in front is active after a restore
 after_restore 0.4 : a click on the main title bar 0.4 s after a restore is obeyed
 into_field 0.2 : a click into a settings field 0.2 s after the about dialog closes activates it
 menu_behind - : Nastavení with the settings dialog behind the main window activates it'
