@@ -23,7 +23,7 @@ case $program in
 esac
 
 finish() {
-    [ -n "$windows" ] && wineserver -k 2>/dev/null
+    [ -z "$windows" ] || wineserver -k 2>/dev/null || true
     stop_x_session
     rm -rf "$work"
 }
@@ -179,7 +179,7 @@ for manager in openbox kwin; do
     done <<CASES
 $cases
 CASES
-    [ -n "$windows" ] && wineserver -k 2>/dev/null
+    [ -z "$windows" ] || wineserver -k
     stop_x_session
 done
 
