@@ -114,10 +114,11 @@ void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *butt
 void Win32Form::Show()
 {
     HandleNeeded();
-    // Wine's X11 driver passes no activation of the program's on to the window manager, which
-    // keeps the focus and the active title where they were while the keys go to this window. A
-    // window manager activates a window that maps, so a window shown already but not active is
-    // shown anew. ShowWindow puts it on top of the others and activates it.
+    // Wine's X11 driver does not pass the activation of a window that is shown already on to the
+    // window manager, which keeps the focus and the active title elsewhere while the keys come
+    // here; a window manager activates a window that maps. So a window that is shown but not
+    // active is shown anew. ShowWindow puts a hidden window on top of the others: raising it
+    // again would only cost a second restacking (a round trip to the X server under Wine).
     if (IsWindowVisible(window.get()) && GetActiveWindow() != window.get())
         ShowWindow(window.get(), SW_HIDE);
     if (IsWindowVisible(window.get()))
