@@ -9,14 +9,6 @@
 
 TApplication *Application = nullptr;
 
-namespace {
-
-// How long a window manager may still be handing the focus about after the program chose the
-// active window: it reacts to the windows it saw leave or come back, a round trip or two later.
-constexpr std::chrono::milliseconds ChoiceSettles { 1000 };
-
-} // namespace
-
 std::string TitleFromProgramFile(std::string_view path, const WindowSystem &system)
 {
     std::string_view name = path.substr(path.find_last_of("/\\") + 1);
@@ -139,6 +131,9 @@ void TApplication::Rearrange(const std::function<void()> &change)
         bool before;
         ~Restore() { rearranging = before; }
     } restore { rearranging, std::exchange(rearranging, true) };
+    // A window manager may still hand the activation about once the change is done: the window in
+    // front stays the program's choice.
+    chosen = FrontWindow();
     change();
 }
 
@@ -155,8 +150,7 @@ void TApplication::ActivateFrontWindow()
     if (!front)
         return;
     chosen = front;
-    settledAt = std::chrono::steady_clock::now() + ChoiceSettles;
-    front->Peer().Show();
+    front->Peer().BringToFront();
     // A window that was active already hears of no activation from the window system.
     if (front->Peer().Active())
         FocusReceived(front);
@@ -164,7 +158,7 @@ void TApplication::ActivateFrontWindow()
 
 bool TApplication::AcceptsSystemActivation(const TForm *form) const
 {
-    return !chosen || form == chosen || std::chrono::steady_clock::now() >= settledAt;
+    return !chosen || form == chosen;
 }
 
 void TApplication::UserActed()

@@ -14,7 +14,8 @@
 // system: its frontmost visible and enabled window, by the order in which the user last
 // activated them. What a window manager activates on its own while a window hides or the program
 // minimises is no choice of the user's, and changes neither that order nor the note; nor may a
-// window manager hand the activation to another window of the program while that choice settles.
+// window manager hand the activation to another window of the program by an order of its own
+// while that choice stands, until the user acts.
 //
 // A failure that leaves a handler is shown in the error box (ReportFailure): the program's windows
 // take no input while it is open, and afterwards the window that was active is active again, its
@@ -22,7 +23,6 @@
 
 #include "WindowSystem.h"
 
-#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -78,13 +78,14 @@ public:
     // Called by a window when it becomes the active window: applies the activation rule.
     void FocusReceived(TForm *form);
     // Runs `change` (a window hiding, the program minimising) as a move of the program's own: the
-    // activations that the window system hands out meanwhile are ignored.
+    // activations that the window system hands out meanwhile are ignored, and the window in front
+    // stays the program's choice until the user acts.
     void Rearrange(const std::function<void()> &change) override;
     // Brings the program's frontmost visible and enabled window to the front and activates it;
     // its control that had the focus gets it back.
     void ActivateFrontWindow();
     // Whether a window manager may activate `form` on its own now: not while the program's own
-    // choice of another window settles, for a moment after it is made or until the user acts.
+    // choice of another window stands, from when it is made until the user acts.
     bool AcceptsSystemActivation(const TForm *form) const;
     void UserActed() override;
 
@@ -102,8 +103,7 @@ private:
     std::vector<TForm *> forms; // in the order made
     std::vector<TForm *> frontToBack; // by the order of their last activation
     bool rearranging = false;
-    const TForm *chosen = nullptr; // the window that ActivateFrontWindow chose last
-    std::chrono::steady_clock::time_point settledAt; // when that choice is settled
+    const TForm *chosen = nullptr; // ActivateFrontWindow's choice, until the user acts
 };
 
 // The one application object, from start-up to the end of the process.

@@ -79,7 +79,8 @@ public:
     // A key that a dialog manager would handle, pressed with the focus on `focused` (nullptr when
     // the window itself has it): true when it was used.
     virtual bool DialogKeyPressed(DialogKey key, TControl *focused) = 0;
-    // Whether the window system may activate this window on its own now, without the user.
+    // Whether the window system may activate this window on its own now, without the user: not
+    // while the program's own choice of another window stands.
     virtual bool AcceptsSystemActivation() const = 0;
 
 protected:
@@ -99,7 +100,8 @@ public:
     // The program came back to the front as a whole (from the taskbar): its frontmost window is
     // to be active.
     virtual void CameBack() = 0;
-    // The user pressed a key or a mouse button in one of the program's windows.
+    // The user pressed a key or a mouse button in one of the program's windows, or pointed at one
+    // of them to activate it.
     virtual void UserActed() = 0;
     // Runs `change` (the program minimising) as a move of the program's own: the activations that
     // the window system hands out meanwhile are ignored.
@@ -146,8 +148,12 @@ public:
     virtual void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) = 0;
     // Makes the native window now, still hidden.
     virtual void HandleNeeded() = 0;
-    // Makes the window visible if it is hidden, brings it to the front and activates it.
+    // Makes the window visible if it is hidden, brings it to the front and activates it: the user
+    // asked for this window.
     virtual void Show() = 0;
+    // Brings the visible window to the front and activates it: the program's own choice after
+    // another of its windows went.
+    virtual void BringToFront() = 0;
     virtual void Hide() = 0;
     // A disabled window takes no input; enabling it again gives its focused control back the
     // focus it had.

@@ -11,7 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing_packages cmake ninja-build doctest-dev
-install_missing_packages --no-install-recommends "${WINDOWS_BUILD_PACKAGES[@]}"
+install_missing_packages --no-install-recommends "${WINDOWS_BUILD_PACKAGES[@]}" \
+    "${KWIN_PACKAGES[@]}"
 
 for target in x86_64:build-win64 i686:build-win32; do
     cmake -S . -B "${target#*:}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -38,21 +38,21 @@ start_window_manager() {
     sleep 0.5
 }
 
-# Starts KDE's window manager, kwin_x11, on the display of start_x_server instead of openbox: in a
-# session bus of its own, without compositing and with Breeze title bars. Returns once it manages
-# the screen.
+# Starts KDE's window manager on the display of start_x_server, as Plasma desktops and the desktop
+# mode of gaming handhelds run it: kwin_x11 with Breeze title bars and compositing off, in a session
+# bus and a configuration of its own. Returns once it manages the screen.
 start_kwin() {
     mkdir -p "$work/kwin"
     printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$work/kwin/kwinrc"
-    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- \
-        sh -c 'echo $$ >"$1"; exec kwin_x11' sh "$work/kwin.pid" >"$work/kwin.log" 2>&1 &
+    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- kwin_x11 >"$work/kwin.log" 2>&1 &
+    wm_pid=$!
     for _ in $(seq 100); do
-        check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p')
-        [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"KWin"' && break
+        kwin_pid=$(pgrep -P "$wm_pid" -x kwin_x11 || true)
+        [ -n "$kwin_pid" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+            return 0
         sleep 0.1
     done
-    wm_pid=$(cat "$work/kwin.pid")
-    xprop -id "${check:-0}" _NET_WM_NAME 2>/dev/null | grep -q '"KWin"' || fail "kwin_x11 did not start"
+    fail "kwin does not manage the screen"
 }
 
 # Puts the characters named (X keysyms) on keys of their own that the keyboard leaves free, before
@@ -79,6 +79,12 @@ start_wine() {
 }
 
 stop_x_session() {
+    # kwin's session bus ends with kwin, once the bus's runner sees it go.
+    if [ -n "${kwin_pid:-}" ]; then
+        kill "$kwin_pid" 2>/dev/null || true
+        wait "$wm_pid" 2>/dev/null || true
+        kwin_pid=
+    fi
     kill ${wm_pid:-} ${xvfb_pid:-} 2>/dev/null || true
 }
 

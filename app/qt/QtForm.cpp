@@ -146,6 +146,11 @@ void QtForm::setVisible(bool visible)
 void QtForm::Show()
 {
     show();
+    BringToFront();
+}
+
+void QtForm::BringToFront()
+{
     raise();
     activateWindow();
 }

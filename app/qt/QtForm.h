@@ -35,6 +35,7 @@ public:
     void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
     void HandleNeeded() override;
     void Show() override;
+    void BringToFront() override;
     void Hide() override;
     void SetEnabled(bool enabled) override;
     bool Visible() const override;

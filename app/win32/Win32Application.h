@@ -38,6 +38,7 @@ public:
     Win32Fonts &Fonts() { return fonts; }
     // Minimises the program as a whole: the hidden window, and with it every window it owns.
     void Minimise();
+    ApplicationEvents &Events() const { return application; }
 
 private:
     friend LRESULT CALLBACK PeerWindowProc<Win32Application>(HWND, UINT, WPARAM, LPARAM);

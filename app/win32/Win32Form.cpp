@@ -122,12 +122,25 @@ void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *butt
 void Win32Form::Show()
 {
     HandleNeeded();
-    // ShowWindow puts a hidden window on top of the others; raising it again would only cost a
-    // second restacking (a round trip to the X server under Wine) each time it is opened.
+    // Wine's X11 driver does not pass the activation of a window that is shown already on to the
+    // window manager, which keeps the focus and the active title elsewhere while the keys come
+    // here; a window manager activates a window that maps. So a window that is shown but not
+    // active is shown anew. ShowWindow puts a hidden window on top of the others: raising it
+    // again would only cost a second restacking (a round trip to the X server under Wine).
+    if (IsWindowVisible(window.get()) && GetActiveWindow() != window.get())
+        ShowWindow(window.get(), SW_HIDE);
     if (IsWindowVisible(window.get()))
-        SetWindowPos(window.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    else
+        BringToFront();
+    else {
         ShowWindow(window.get(), SW_SHOW);
+        SetForegroundWindow(window.get());
+        SetActiveWindow(window.get());
+    }
+}
+
+void Win32Form::BringToFront()
+{
+    SetWindowPos(window.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetForegroundWindow(window.get());
     SetActiveWindow(window.get());
 }
@@ -178,12 +191,19 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             Activated();
         return 0;
     case WM_MOUSEACTIVATE:
-        // Under Wine a window manager that hands the focus to a window looks like a click on its
-        // menu bar with no button down. While the program's own choice settles, such a hand-off
-        // to another of its windows is refused, and Wine gives the focus to the chosen window.
+        // Under Wine a window manager that activates a window looks like a click on its menu bar
+        // with no button down: the user's click on the window or on the frame that the window
+        // manager draws, or the window manager handing the focus on by an order of its own when
+        // another window of the program leaves the screen or comes back. The pointer on the window
+        // tells the user's click. A hand-off to another window than the one the program chose is
+        // refused, and Wine gives the focus to the chosen window.
         if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN
-            && GetKeyState(VK_LBUTTON) >= 0 && !form.AcceptsSystemActivation())
-            return MA_NOACTIVATE;
+            && GetKeyState(VK_LBUTTON) >= 0) {
+            if (PointerOnFrame())
+                application.Events().UserActed();
+            else if (!form.AcceptsSystemActivation())
+                return MA_NOACTIVATE;
+        }
         break;
     case WM_SETFOCUS:
         // The window itself was given the focus: pass it on to its control.
@@ -220,6 +240,18 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         return DefWindowProcW(window.release(), message, wParam, lParam);
     }
     return DefWindowProcW(window.get(), message, wParam, lParam);
+}
+
+// Whether the pointer is on the window or on its title bar, which a window manager may draw
+// taller than the system's caption.
+bool Win32Form::PointerOnFrame() const
+{
+    POINT pointer {};
+    RECT frame {};
+    if (!GetCursorPos(&pointer) || !GetWindowRect(window.get(), &frame))
+        return false;
+    frame.top -= GetSystemMetrics(SM_CYCAPTION);
+    return PtInRect(&frame, pointer);
 }
 
 void Win32Form::Activated()

@@ -31,6 +31,7 @@ public:
     void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
     void HandleNeeded() override;
     void Show() override;
+    void BringToFront() override;
     void Hide() override;
     void SetEnabled(bool enabled) override;
     bool Visible() const override;
@@ -47,6 +48,7 @@ private:
     friend LRESULT CALLBACK PeerWindowProc<Win32Form>(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void Activated();
+    bool PointerOnFrame() const;
     void Command(WPARAM wParam, LPARAM lParam);
     LRESULT ControlColours(HDC dc, HWND child);
     NativeControl *ControlOf(HWND window) const;

@@ -199,8 +199,8 @@ void TestApplication::frontWindowChosenByTheUsersOrder()
     QCOMPARE(main->activations, 2);
     QCOMPARE(about->activations, 1);
 
-    // While the choice settles, a window manager may not hand the activation to the about
-    // dialog; once the user acts it may.
+    // While the choice stands, a window manager may not hand the activation to the about dialog;
+    // once the user acts it may.
     QVERIFY(application.AcceptsSystemActivation(main));
     QVERIFY(!application.AcceptsSystemActivation(about));
     application.UserActed();

@@ -262,6 +262,11 @@ void TestForm::Show()
         events.Showing();
         visible = true;
     }
+    BringToFront();
+}
+
+void TestForm::BringToFront()
+{
     system.MakeActive(*this);
 }
 

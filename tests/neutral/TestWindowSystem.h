@@ -122,6 +122,7 @@ public:
     void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
     void HandleNeeded() override { }
     void Show() override;
+    void BringToFront() override;
     void Hide() override;
     void SetEnabled(bool enabled) override { this->enabled = enabled; }
     bool Visible() const override { return visible; }

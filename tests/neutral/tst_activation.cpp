@@ -72,15 +72,18 @@ TEST_CASE("OnActivate runs once each time the focus enters a window from another
 }
 
 // The window that becomes active when the active one goes is the one the user activated last,
-// not the one a window manager hands the activation to while the program moves its windows.
+// not the one a window manager hands the activation to while the program moves its windows or
+// after it has moved them, by an order of its own.
 TEST_CASE("the front window is chosen by the user's order of activation")
 {
     CountingWindows windows;
     TApplication &application = windows.application;
     TestWindowSystem &system = windows.system;
 
-    // The program minimises; as its windows leave, the window manager activates the about dialog.
-    application.Rearrange([&] { CHECK(system.ActivateOnItsOwn(WindowOf(windows.about))); });
+    // The program minimises. As its windows leave, and again once they have left, the window
+    // manager would hand the activation to the about dialog.
+    application.Rearrange([&] { CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about))); });
+    CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about)));
     CHECK(application.FocusedWindow == windows.settings);
     CHECK(windows.about->activations == 1);
 
@@ -96,12 +99,20 @@ TEST_CASE("the front window is chosen by the user's order of activation")
     CHECK(windows.main->activations == 2);
     CHECK(windows.about->activations == 1);
 
-    // While the choice settles, the window manager may not hand the activation to the about
-    // dialog; once the user acts, it may.
+    // The window manager may not hand the activation to the about dialog; once the user acts, it
+    // may, and the user's own activation of it is never refused.
     CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about)));
     CHECK(WindowOf(windows.main).Active());
-    application.UserActed();
-    CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
+    SUBCASE("the user acts")
+    {
+        application.UserActed();
+        CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
+    }
+    SUBCASE("the user activates the dialog")
+    {
+        system.Activate(WindowOf(windows.about));
+    }
+    CHECK(WindowOf(windows.about).Active());
     CHECK(windows.about->activations == 2);
 }
 
