@@ -29,17 +29,11 @@ finish() {
 }
 trap finish EXIT
 
-# Starts the program in the folder $1, with the server list; its exit code goes to $1.rc.
+# Starts the program in the folder $1 with the server list; its exit code goes to $1.rc.
 start() {
     mkdir -p "$1"
-    rm -f "$1.rc"
     printf "$SERVERS" >"$1/login.ini"
-    (
-        cd "$1"
-        code=0
-        ${windows:+wine} "$program" >/dev/null 2>&1 </dev/null || code=$?
-        echo $code >"$1.rc"
-    ) &
+    start_in "$1"
 }
 
 # A point on the middle of the title bar of window $1, and a point in its client area ($2 $3 from

@@ -37,18 +37,6 @@ else
     bind_keys rcaron Greek_OMEGA EuroSign
 fi
 
-# Starts the program file $2 (the program itself when not given) in the folder $1, which it
-# creates; its exit code goes to $1.rc.
-start() {
-    mkdir -p "$1"
-    rm -f "$1.rc"
-    (
-        cd "$1"
-        code=0
-        ${windows:+wine} "${2:-$program}" >/dev/null 2>&1 </dev/null || code=$?
-        echo $code >"$1.rc"
-    ) &
-}
 
 # Fails if the program started in folder $1 has ended.
 running() {
@@ -64,7 +52,7 @@ click() {
 }
 
 scenario="Enter at start presses the first server button"
-start "$work/1"
+start_in "$work/1"
 printf "$SERVERS" >"$work/1/login.ini"
 main=$(active_window Tarvelin)
 size=$(size_of "$main")
@@ -74,7 +62,7 @@ ends_with "$work/1" 0
 holds "$work/1/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
 
 scenario="a click on the middle-right button writes entry 4"
-start "$work/2"
+start_in "$work/2"
 printf "$SERVERS" >"$work/2/login.ini"
 main=$(active_window Tarvelin)
 click "$main" 240 60 169
@@ -82,7 +70,7 @@ ends_with "$work/2" 0
 holds "$work/2/login.cfg" ';Nastaveni pro server:Plzen\r\nLoginServer=10.0.0.4,2594\r\n'
 
 scenario="arrows on a button move within its group box and wrap"
-start "$work/2a"
+start_in "$work/2a"
 printf "$SERVERS" >"$work/2a/login.ini"
 main=$(active_window Tarvelin)
 key Left Left Down Return
@@ -90,7 +78,7 @@ ends_with "$work/2a" 0
 holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
 
 scenario="quick start with typed texts; the port takes 10 characters; Alt, Enter and Esc type nothing"
-start "$work/3"
+start_in "$work/3"
 printf "$SERVERS" >"$work/3/login.ini"
 main=$(active_window Tarvelin)
 key Tab Tab Tab Tab Tab Tab Tab
@@ -104,7 +92,7 @@ ends_with "$work/3" 0
 holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600123456\r\n'
 
 scenario="a pasted text keeps its first line, without 0x1A"
-start "$work/3a"
+start_in "$work/3a"
 printf "$SERVERS" >"$work/3a/login.ini"
 main=$(active_window Tarvelin)
 printf '1.2.3.4\032,1\r\nLoginServer=6.6.6.6\r\n' | xclip -selection clipboard >/dev/null 2>&1
@@ -115,7 +103,7 @@ ends_with "$work/3a" 0
 holds "$work/3a/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,1,2593\r\n'
 
 scenario="Shift+Insert pastes by the fields' rules too"
-start "$work/3b"
+start_in "$work/3b"
 printf "$SERVERS" >"$work/3b/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
@@ -135,7 +123,7 @@ ends_with "$work/3b" 0
 holds "$work/3b/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,2593\r\n'
 
 scenario="names saved in the settings dialog reach the main window's buttons"
-start "$work/4"
+start_in "$work/4"
 printf "$SERVERS" >"$work/4/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
@@ -154,7 +142,7 @@ ends_with "$work/4" 0
 holds "$work/4/login.cfg" ';Nastaveni pro server:Alfa\r\nLoginServer=10.9.9.9,2591\r\n'
 
 scenario="a name that changes while the main window is shown is painted on its button"
-start "$work/4a"
+start_in "$work/4a"
 printf "$SERVERS" >"$work/4a/login.ini"
 main=$(active_window Tarvelin)
 printf "$SERVERS" | sed 's/^Brno/Zl\xedn/' >"$work/4a/login.ini"
@@ -175,7 +163,7 @@ button() {
         convert png:- -crop "145x25+164+$((${size#*x} - 169 + 16))" +repage "$2"
 }
 button "$main" "$work/reloaded.png"
-start "$work/4b"
+start_in "$work/4b"
 printf "$SERVERS" | sed 's/^Brno/Zl\xedn/' >"$work/4b/login.ini"
 fresh=$(active_window Tarvelin "$main")
 sleep 0.5
@@ -190,7 +178,7 @@ ends_with "$work/4a" 0
 
 scenario="without login.ini one error box at start and one on coming back from the about dialog"
 cp "$program" "$work/SWITCHER.EXE"
-start "$work/5" "$work/SWITCHER.EXE"
+start_in "$work/5" "$work/SWITCHER.EXE"
 box=$(active_window Switcher)
 key Return
 main=$(active_window Tarvelin)
@@ -212,7 +200,7 @@ scenario="without login.ini a server button writes nothing and reports the missi
 mkdir -p "$work/5a"
 working='LoginServer=login.example.net,2593\r\n'
 printf "$working" >"$work/5a/login.cfg"
-start "$work/5a" "$work/SWITCHER.EXE"
+start_in "$work/5a" "$work/SWITCHER.EXE"
 active_window Switcher >/dev/null
 key Return
 main=$(active_window Tarvelin)
@@ -230,7 +218,7 @@ ends_with "$work/5a" 0
 holds "$work/5a/login.cfg" "$working"
 
 scenario="a login.cfg that cannot be written keeps the program open"
-start "$work/6"
+start_in "$work/6"
 printf "$SERVERS" >"$work/6/login.ini"
 mkdir "$work/6/login.cfg"
 main=$(active_window Tarvelin)
@@ -245,7 +233,7 @@ ends_with "$work/6" 0
 holds "$work/6/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
 
 scenario="the error box disables the windows and gives the focus back to where it was"
-start "$work/6a"
+start_in "$work/6a"
 printf "$SERVERS" >"$work/6a/login.ini"
 mkdir "$work/6a/login.cfg"
 main=$(active_window Tarvelin)
@@ -303,7 +291,7 @@ restore() {
 }
 
 scenario="a dialog that closes hands the activation to the window the user brought to the front"
-start "$work/15"
+start_in "$work/15"
 printf "$SERVERS" >"$work/15/login.ini"
 main=$(active_window Tarvelin)
 key alt+p
@@ -320,7 +308,7 @@ ends_with "$work/15" 0
 
 for dialog in 'O programu Tarvelin:alt+p' 'Nastavení serverů:alt+n'; do
     scenario="restored with the ${dialog%:*} dialog open, the window in front is active with its focus"
-    start "$work/16"
+    start_in "$work/16"
     printf "$SERVERS" >"$work/16/login.ini"
     main=$(active_window Tarvelin)
     key Tab
@@ -345,7 +333,7 @@ done
 # A file that may not be replaced makes the save fail (permissions alone do not stop root).
 if chattr +i "$work" 2>/dev/null && chattr -i "$work"; then
     scenario="after an error box the settings dialog is active and in front, although the main window was clicked"
-    start "$work/17"
+    start_in "$work/17"
     printf "$SERVERS" >"$work/17/login.ini"
     main=$(active_window Tarvelin)
     key alt+n
@@ -370,7 +358,7 @@ else
 fi
 
 scenario="closing the main window with the settings dialog open ends without saving"
-start "$work/7"
+start_in "$work/7"
 printf "$SERVERS" >"$work/7/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
@@ -387,7 +375,7 @@ scenario="names with NUL, LF and undefined bytes come back byte for byte, untouc
 # Line 1 holds NUL and LF bytes, line 2 is a lone NUL, line 7 holds the bytes that Windows-1250
 # leaves undefined.
 odd='Pr\000a\nha\r\n\000\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n\201\203\210\220\230\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
-start "$work/12"
+start_in "$work/12"
 printf "$odd" >"$work/12/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
@@ -408,7 +396,7 @@ key alt+k
 ends_with "$work/12" 0
 
 scenario="characters outside Windows-1250 typed or pasted never enter a field"
-start "$work/13"
+start_in "$work/13"
 printf "$SERVERS" >"$work/13/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
@@ -426,7 +414,7 @@ key alt+k
 ends_with "$work/13" 0
 
 scenario="a 2 MB name shows its start; a replacement undone and an edit at the start keep the rest"
-start "$work/14"
+start_in "$work/14"
 # Numbers one after another: no stretch of the name repeats another.
 seq 1000000 | tr -d '\n' | head -c 2097152 >"$work/name"
 printf "$(printf '%s' "$SERVERS" | sed 's/^Praha\\r\\n//')" >"$work/tail"
@@ -451,7 +439,7 @@ ends_with "$work/14" 0
 
 if [ -n "$windows" ]; then
     scenario="log-off runs the exit sequence at once and ends with code 0"
-    start "$work/8"
+    start_in "$work/8"
     printf "$SERVERS" >"$work/8/login.ini"
     main=$(active_window Tarvelin)
     key alt+n
@@ -467,7 +455,7 @@ if [ -n "$windows" ]; then
     [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
 
     scenario="the about dialog's group box title is bold"
-    start "$work/11"
+    start_in "$work/11"
     printf "$SERVERS" >"$work/11/login.ini"
     active_window Tarvelin >/dev/null
     key alt+p

@@ -37,16 +37,11 @@ kwin) start_kwin ;;
 esac
 [ -n "$windows" ] && start_wine
 
-# Starts the program in the folder $1 with a server list; its exit code goes to $1.rc.
+# Starts the program in the folder $1 with the server list; its exit code goes to $1.rc.
 start() {
     mkdir -p "$1"
     printf "$SERVERS" >"$1/login.ini"
-    (
-        cd "$1"
-        code=0
-        ${windows:+wine} "$program" >/dev/null 2>&1 </dev/null || code=$?
-        echo $code >"$1.rc"
-    ) &
+    start_in "$1"
 }
 
 # Of the windows given, the one highest in the window manager's stack.

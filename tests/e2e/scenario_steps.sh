@@ -36,3 +36,16 @@ all_mapped() {
     done
     fail "$scenario: windows$left are not $state"
 }
+
+# Starts the program file $2 ($program when not given) in the folder $1, which it creates, under
+# Wine when $windows is set; its exit code goes to $1.rc.
+start_in() {
+    mkdir -p "$1"
+    rm -f "$1.rc"
+    (
+        cd "$1"
+        code=0
+        ${windows:+wine} "${2:-$program}" >/dev/null 2>&1 </dev/null || code=$?
+        echo $code >"$1.rc"
+    ) &
+}
