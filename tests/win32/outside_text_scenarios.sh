@@ -27,10 +27,14 @@ start() {
     (cd "$1" && wine Tarvelin.exe >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
 }
 
-# Sets the field of the active window that shows $1 to $2 from another process.
+# Sets the field of the active window that shows $1 to $2 from another process. Wine may make a
+# window its foreground window a moment after the window manager shows it active.
 set_field() {
-    wine "$set_field_text" "$1" "$2" >/dev/null 2>&1 </dev/null ||
-        fail "$scenario: no field showing \"$1\" took the text"
+    for _ in $(seq 20); do
+        wine "$set_field_text" "$1" "$2" >/dev/null 2>&1 </dev/null && return 0
+        sleep 0.25
+    done
+    fail "$scenario: no field showing \"$1\" took the text"
 }
 
 scenario="names set by another program are saved as one line of Windows-1250"
