@@ -112,11 +112,11 @@ void SetAttributes(DWORD original, LARGE_INTEGER creationTime, HANDLE file)
 // bits (the owner's entry from the owner's bits, Everyone's from the others', and none from the
 // group's), and a list that is set is turned into bits again, wider than it reads: the owner's
 // entry gives the group the owner's bits, reading brings execution with it, and SetSecurityInfo
-// adds the entries that the folder passes on. A copied list would widen the file, and the group's
-// bits, which no list shows, cannot be kept at all. So the new file keeps the bits it was made
-// with (what the umask leaves of 0666) when they read as the old file's list, and is otherwise
-// its owner's alone: a list without entries clears every bit, and the attributes set after it
-// give the owner back reading and writing.
+// adds the entries that the folder passes on. A copied list would widen the file. The group's
+// bits, which no list shows, can be neither kept nor compared: the new file is made with what the
+// wineserver's umask leaves of 0666, 0664 under a umask of 002 where the old file was 0644. So
+// the new file is its owner's alone: a list without entries clears every bit, and the attributes
+// set after it give the owner back reading and writing.
 bool UnderWine()
 {
     static const bool wine
@@ -124,10 +124,9 @@ bool UnderWine()
     return wine;
 }
 
-void NarrowUnderWine(const Dacl &original, HANDLE file, const std::function<void()> &setAttributes)
+void MakeOwnersAloneUnderWine(
+    const Dacl &original, HANDLE file, const std::function<void()> &setAttributes)
 {
-    if (SameDacl(original, ReadDacl(file)))
-        return;
     ACL empty;
     CheckStep(!::InitializeAcl(&empty, sizeof empty, ACL_REVISION));
     SetDaclAsIs(file, &empty, true);
@@ -181,7 +180,7 @@ void CopyMetadata(const FileMetadata &original, const FileHandle &file)
         = [&] { SetAttributes(original.attributes, original.creationTime, file.Native()); };
     setAttributes();
     if (UnderWine())
-        NarrowUnderWine(original.dacl, file.Native(), setAttributes);
+        MakeOwnersAloneUnderWine(original.dacl, file.Native(), setAttributes);
     else
         CopyDacl(original.dacl, file.Native());
 }

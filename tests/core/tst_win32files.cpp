@@ -506,8 +506,8 @@ TEST_CASE("under Wine a save never lets anyone read or write the file who could 
         return;
     }
     // Wine makes a file's list from its bits and its bits from a list set on it, the group's bits
-    // from the owner's entry. The group's bits, which no list shows, are kept narrower where the
-    // list cannot tell them: 640 and 660 read as 600.
+    // from the owner's entry. No list shows the group's bits, so none can be kept: 604 reads as
+    // 644, and a new file made under a umask of 002 is 0664 (the test also runs so).
     const struct
     {
         const char *name;
@@ -517,6 +517,7 @@ TEST_CASE("under Wine a save never lets anyone read or write the file who could 
         { "600", "600", nullptr },
         { "640", "640", nullptr },
         { "644", "644", nullptr },
+        { "604: others may read, the group may not", "604", nullptr },
         { "664", "664", nullptr },
         { "660", "660", nullptr },
         { "a list set by a Windows program", nullptr,
@@ -548,9 +549,7 @@ TEST_CASE("under Wine a save never lets anyone read or write the file who could 
                 const std::string bits = Octal(before) + " became " + Octal(after);
                 CAPTURE(bits);
                 CHECK((after & ~before) == 0);
-                CHECK((after & 0600) == 0600);
-                if (before == 0600 || before == 0644)
-                    CHECK(after == before);
+                CHECK(after == 0600);
                 CHECK(ReadBytes(file.name) != "old\r\n");
             }
         }
