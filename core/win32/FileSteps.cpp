@@ -1,8 +1,9 @@
-#include "Win32FileSteps.h"
+#include "FileSteps.h"
 
 #include "Cp1250.h"
+#include "Failures.h"
 #include "FaultInjection.h"
-#include "IoError.h"
+#include "Win32FileSteps.h"
 
 #include <algorithm>
 #include <winternl.h>
@@ -24,13 +25,6 @@ constexpr size_t MaxTransfer = size_t(1) << 30;
 // Not in the SDK's headers; ntdll has it since Windows XP.
 extern "C" NTSTATUS NTAPI RtlGetLastNtStatus();
 
-const NativeFile FileHandle::None = INVALID_HANDLE_VALUE;
-
-bool FileHandle::CloseNative(HANDLE file)
-{
-    return ::CloseHandle(file);
-}
-
 bool PathMissing(const std::wstring &path)
 {
     return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
@@ -41,17 +35,6 @@ bool PathGone(const std::wstring &path)
 {
     return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
         && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
-}
-
-void CheckStep(bool failed)
-{
-    CheckCondition(failed, int(::GetLastError()));
-}
-
-void CheckCondition(bool failed, int error)
-{
-    // A failed call that leaves no code must still fail: 0 would read as success.
-    CheckIo(failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
 }
 
 std::wstring ExtendedPath(const std::wstring &name)

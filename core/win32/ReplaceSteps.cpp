@@ -1,8 +1,10 @@
 #include "ReplaceSteps.h"
 
 #include "Cp1250.h"
+#include "Failures.h"
 #include "FaultInjection.h"
 #include "FileMetadata.h"
+#include "FileSteps.h"
 #include "Win32FileSteps.h"
 
 #include <algorithm>

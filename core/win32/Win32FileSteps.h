@@ -1,7 +1,5 @@
 #pragma once
 
-#include "FileSteps.h"
-
 #include <functional>
 #include <string>
 #include <windows.h>

@@ -1,6 +1,8 @@
 #include "WorkingFolder.h"
 
 #include "Cp1250.h"
+#include "Failures.h"
+#include "FileHandle.h"
 #include "Win32FileSteps.h"
 
 #include <algorithm>
