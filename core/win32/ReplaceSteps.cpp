@@ -5,7 +5,9 @@
 #include "FaultInjection.h"
 #include "FileMetadata.h"
 #include "FileSteps.h"
+#include "GameFolder.h"
 #include "Win32FileSteps.h"
+#include "Win32Paths.h"
 
 #include <algorithm>
 #include <cstddef>
