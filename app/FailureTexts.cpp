@@ -1,7 +1,7 @@
 #include "FailureTexts.h"
 
 #include <Cp1250.h>
-#include <Exception.h>
+#include <Failures.h>
 
 #include <cxxabi.h>
 

@@ -8,7 +8,7 @@ using NativeFile = int; // a file descriptor
 
 // An open file, owned: closed on destruction when no step closed it before, so that a failure
 // leaving an operation still releases the file. Each platform gives it the value that stands for
-// no file and the system's close.
+// no file and the system's close (posix/FileHandle.cpp, win32/FileHandle.cpp).
 class FileHandle
 {
 public:
@@ -37,7 +37,3 @@ private:
 
     NativeFile file;
 };
-
-// Closes file, raising the error the system reports for it: a write that failed on the way to the
-// disk may show only there.
-void CloseStep(FileHandle &file);

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-// The file layer's steps, one implementation per platform (posix/, win32/). A step that fails
-// raises EInOutError at once, with the system's error in the Windows numbering, so nothing after a
-// failed step runs.
+// The file layer's steps, one implementation per platform (posix/, win32/); the close, which is
+// the same on both, in FileSteps.cpp. A step that fails raises EInOutError at once, with the
+// system's error in the Windows numbering (Failures.h), so nothing after a failed step runs.
 
 // Opens an existing regular file for reading; while it is open, other programs may open it for
 // writing but not for reading. Anything but a regular file fails with code 5.
@@ -22,12 +22,9 @@ size_t ReadStep(const FileHandle &file, char *buffer, size_t size);
 void WriteStep(const FileHandle &file, std::string_view data);
 // Waits until the file's content and its metadata are on the disk.
 void FlushStep(const FileHandle &file);
-
-// Raises the code of the system's last error (errno, GetLastError) when failed.
-void CheckStep(bool failed);
-// Raises the code of the host's error number error when failed: for failures the file layer
-// detects itself.
-void CheckCondition(bool failed, int error);
+// Closes file, raising the error the system reports for it: a write that failed on the way to the
+// disk may show only there.
+void CloseStep(FileHandle &file);
 
 // Asks for the pages of memory that is about to be filled to be made present at once: on some
 // systems taking their faults one page at a time costs more than reading the file. Only a hint.

@@ -1,5 +1,6 @@
 #include "ReplaceFile.h"
 
+#include "Failures.h"
 #include "FileSteps.h"
 #include "ReplaceSteps.h"
 

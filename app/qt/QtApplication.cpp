@@ -6,7 +6,7 @@
 #include "FormAccessibility.h"
 #include "ProgramStyle.h"
 
-#include <Failures.h>
+#include <EResNotFound.h>
 
 #include <QApplication>
 #include <QEvent>

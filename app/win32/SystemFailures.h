@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Exception.h>
+#include <Failures.h>
 
 // The window system refused something the program needs: a window, a control or a font.
 class EOutOfResources : public Exception

@@ -4,7 +4,7 @@
 #include "WideText.h"
 #include "Win32Form.h"
 
-#include <Failures.h>
+#include <EResNotFound.h>
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,6 @@
-#include "PosixFileSteps.h"
+#include "ErrnoCodes.h"
+
+#include "Failures.h"
 
 #include <cerrno>
 
@@ -37,4 +39,14 @@ int IoCodeFromErrno(int error)
     default:
         return UnmappedErrnoBase + error;
     }
+}
+
+void CheckStep(bool failed)
+{
+    CheckCondition(failed, errno);
+}
+
+void CheckCondition(bool failed, int error)
+{
+    CheckIo(failed, IoCodeFromErrno(error));
 }

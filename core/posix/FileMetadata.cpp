@@ -1,6 +1,6 @@
 #include "FileMetadata.h"
 
-#include "PosixFileSteps.h"
+#include "Failures.h"
 #include "ReplaceSteps.h"
 
 #include <cerrno>

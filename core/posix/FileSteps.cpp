@@ -1,7 +1,9 @@
-#include "PosixFileSteps.h"
+#include "FileSteps.h"
 
+#include "Failures.h"
 #include "FaultInjection.h"
-#include "IoError.h"
+#include "PosixFileSteps.h"
+#include "TrustedLinks.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,23 +12,6 @@
 
 using FaultInjection::Fires;
 using FaultInjection::Step;
-
-const NativeFile FileHandle::None = -1;
-
-bool FileHandle::CloseNative(int file)
-{
-    return ::close(file) == 0;
-}
-
-void CheckStep(bool failed)
-{
-    CheckCondition(failed, errno);
-}
-
-void CheckCondition(bool failed, int error)
-{
-    CheckIo(failed, IoCodeFromErrno(error));
-}
 
 void RequireRegularFile(const struct stat &st)
 {

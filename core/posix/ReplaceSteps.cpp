@@ -1,8 +1,10 @@
 #include "ReplaceSteps.h"
 
+#include "Failures.h"
 #include "FaultInjection.h"
 #include "FileMetadata.h"
 #include "PosixFileSteps.h"
+#include "TrustedLinks.h"
 #include "WorkingFolder.h"
 
 #include <cerrno>

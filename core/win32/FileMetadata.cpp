@@ -1,5 +1,6 @@
 #include "FileMetadata.h"
 
+#include "Failures.h"
 #include "Win32FileSteps.h"
 
 #include <aclapi.h>

@@ -1,8 +1,11 @@
-#include "Win32FileSteps.h"
+#include "FileSteps.h"
 
 #include "Cp1250.h"
+#include "Failures.h"
 #include "FaultInjection.h"
-#include "IoError.h"
+#include "GameFolder.h"
+#include "Win32FileSteps.h"
+#include "Win32Paths.h"
 
 #include <algorithm>
 #include <winternl.h>
@@ -23,63 +26,6 @@ constexpr size_t MaxTransfer = size_t(1) << 30;
 
 // Not in the SDK's headers; ntdll has it since Windows XP.
 extern "C" NTSTATUS NTAPI RtlGetLastNtStatus();
-
-const NativeFile FileHandle::None = INVALID_HANDLE_VALUE;
-
-bool FileHandle::CloseNative(HANDLE file)
-{
-    return ::CloseHandle(file);
-}
-
-bool PathMissing(const std::wstring &path)
-{
-    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
-        && ::GetLastError() == ERROR_FILE_NOT_FOUND;
-}
-
-bool PathGone(const std::wstring &path)
-{
-    return ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES
-        && (::GetLastError() == ERROR_FILE_NOT_FOUND || ::GetLastError() == ERROR_PATH_NOT_FOUND);
-}
-
-void CheckStep(bool failed)
-{
-    CheckCondition(failed, int(::GetLastError()));
-}
-
-void CheckCondition(bool failed, int error)
-{
-    // A failed call that leaves no code must still fail: 0 would read as success.
-    CheckIo(failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
-}
-
-std::wstring ExtendedPath(const std::wstring &name)
-{
-    const DWORD size = ::GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    std::wstring path(size, L'\0');
-    const DWORD length = size ? ::GetFullPathNameW(name.c_str(), size, path.data(), nullptr) : 0;
-    CheckStep(length == 0 || length >= size);
-    path.resize(length);
-    if (path.starts_with(L"\\\\?\\"))
-        return path;
-    if (path.starts_with(L"\\\\"))
-        return L"\\\\?\\UNC\\" + path.substr(2);
-    return L"\\\\?\\" + path;
-}
-
-std::wstring FinalPath(HANDLE file)
-{
-    std::wstring path(MAX_PATH, L'\0');
-    DWORD length;
-    // Too small a buffer gives the size it needs, which is always more than it had.
-    while ((length = ::GetFinalPathNameByHandleW(
-                file, path.data(), DWORD(path.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS))
-        >= path.size())
-        path.resize(length);
-    path.resize(length);
-    return path;
-}
 
 DWORD RequireRegularFile(HANDLE file)
 {

@@ -1,9 +1,13 @@
 #include "ReplaceSteps.h"
 
 #include "Cp1250.h"
+#include "Failures.h"
 #include "FaultInjection.h"
 #include "FileMetadata.h"
+#include "FileSteps.h"
+#include "GameFolder.h"
 #include "Win32FileSteps.h"
+#include "Win32Paths.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,32 +1,9 @@
 #pragma once
 
-#include "FileSteps.h"
-
 #include <functional>
-#include <string>
 #include <windows.h>
 
-// The Win32 file steps that only the Windows side of the file layer uses. Their codes are the
-// system's own error codes, which are already the numbering of the message table.
-
-// The full path of name in the "\\?\" form, which the system takes as it is: no limit of
-// MAX_PATH, and a folder named like a device (CON, NUL, COM1) is a folder like any other.
-std::wstring ExtendedPath(const std::wstring &name);
-// The path of the open file as the system resolves it, whatever the spelling that opened it.
-std::wstring FinalPath(HANDLE file);
-
-// Raise code 5 when folder, or the folder of the open file, is the Windows folder or a system
-// folder, compared by their final paths: no game client lives there, and a program that Wine
-// cannot start in its own folder (one whose name ends in a dot or a space, or holds a backslash)
-// is started there instead. The open file's costs no open of the folder.
-void RequireGameFolder(const std::wstring &folder);
-void RequireGameFolderOf(HANDLE file);
-
-// True only when the system reports that nothing of that name exists; a file it cannot even tell
-// about counts as there.
-bool PathMissing(const std::wstring &path);
-// True when the path leads nowhere: nothing of that name, or no longer a folder of its own.
-bool PathGone(const std::wstring &path);
+// The Win32 file steps that only the Windows side of the file layer uses.
 
 // Raises code 5 unless file is a regular file on a disk: directories and devices are never read
 // or replaced. Returns the file's attributes.

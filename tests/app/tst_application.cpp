@@ -9,7 +9,7 @@
 #include <Program.h>
 #include <TestForms.h>
 
-#include <Exception.h>
+#include <Failures.h>
 
 #include <QImage>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "Failures.h"
 
 // The code of the EInOutError that operation raises; 0 when it returns normally.
 template <typename Operation> int FailureCode(Operation operation)

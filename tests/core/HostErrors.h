@@ -23,7 +23,7 @@ inline int CodeOf(int hostError)
     return hostError;
 }
 #else
-#include "PosixFileSteps.h"
+#include "ErrnoCodes.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 // can: save_loop WRITER COUNT (COUNT 0: until killed). Exits 1 at the first failed save.
 // Prints one line before the first save.
 
-#include "Exception.h"
+#include "Failures.h"
 #include "SampleTables.h"
 
 #include <cstdio>

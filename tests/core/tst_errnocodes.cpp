@@ -1,5 +1,5 @@
-#include "IoError.h"
-#include "PosixFileSteps.h"
+#include "ErrnoCodes.h"
+#include "Failures.h"
 
 #include <QTest>
 #include <cerrno>

@@ -1,8 +1,7 @@
 #include "ClientLogin.h"
-#include "Exception.h"
+#include "Failures.h"
 #include "FaultInjection.h"
 #include "HostErrors.h"
-#include "IoError.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"
 

@@ -1,5 +1,4 @@
-#include "Exception.h"
-#include "IoError.h"
+#include "Failures.h"
 
 #include <doctest/doctest.h>
 #include <string>

@@ -1,8 +1,8 @@
 // A window's table and the outcome of its loads: no entry is given out before a load succeeded,
 // and a load that fails later takes nothing back.
 
-#include "Exception.h"
 #include "FailureCode.h"
+#include "Failures.h"
 #include "FaultInjection.h"
 #include "HostErrors.h"
 #include "LoadedServerTable.h"

@@ -1,7 +1,7 @@
 #include "ClientLogin.h"
+#include "ErrnoCodes.h"
 #include "FailureCode.h"
 #include "FaultInjection.h"
-#include "PosixFileSteps.h"
 #include "ReadOnlyFolder.h"
 #include "SampleTables.h"
 #include "ScratchFolder.h"

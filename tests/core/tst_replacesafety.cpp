@@ -1,5 +1,5 @@
 #include "ClientLogin.h"
-#include "Exception.h"
+#include "Failures.h"
 #include "ReadOnlyFolder.h"
 #include "ScratchFolder.h"
 #include "ServerTable.h"

@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "Failures.h"
 #include "SampleTables.h"
 #include "ScratchFolder.h"
 

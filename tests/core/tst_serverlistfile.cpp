@@ -1,5 +1,5 @@
-#include "Exception.h"
 #include "FailureCode.h"
+#include "Failures.h"
 #include "FaultInjection.h"
 #include "HostErrors.h"
 #include "ScratchFolder.h"

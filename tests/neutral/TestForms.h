@@ -2,7 +2,7 @@
 
 // Windows for the tests of the class library, on any window system.
 
-#include <Failures.h>
+#include <EResNotFound.h>
 #include <TForm.h>
 
 // A window that counts its activations.

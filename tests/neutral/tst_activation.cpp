@@ -8,7 +8,7 @@
 #include <Unit1.h>
 #include <Unit2.h>
 
-#include <Exception.h>
+#include <Failures.h>
 
 #include <filesystem>
 

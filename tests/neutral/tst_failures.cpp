@@ -9,8 +9,8 @@
 #include <HostErrors.h>
 
 #include <EventDelivery.h>
-#include <Exception.h>
 #include <FailureTexts.h>
+#include <Failures.h>
 #include <FaultInjection.h>
 #include <Program.h>
 #include <Unit1.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Exception.h>
+#include <Failures.h>
 
 // A resource of the program file (the icon MAINICON) could not be loaded.
 class EResNotFound : public Exception

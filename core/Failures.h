@@ -8,6 +8,10 @@
 // the start-up and the message loop, whose failure gives the fatal report (RunProgram). The main
 // window's table keeps the failure of a load on its way, to raise it again later
 // (LoadedServerTable), and lets it go on.
+//
+// A failed file step raises EInOutError at the step, with a code in the Windows numbering of
+// system errors: CheckIo takes that code, CheckStep and CheckCondition the host's own error, which
+// each platform numbers in its own way (posix/ErrnoCodes.cpp, win32/ErrorCodes.cpp).
 
 class Exception : public std::exception
 {
@@ -32,3 +36,14 @@ public:
 
     int ErrorCode;
 };
+
+// The message of an error code: "File not found" for 2, "I/O error 32" for 32, and so on.
+std::string IoErrorMessage(int code);
+
+// Raises EInOutError with code and its message when failed; returns otherwise.
+void CheckIo(bool failed, int code);
+// Raises the code of the system's last error (errno, GetLastError) when failed.
+void CheckStep(bool failed);
+// Raises the code of the host's error number error when failed: for failures the file layer
+// detects itself.
+void CheckCondition(bool failed, int error);

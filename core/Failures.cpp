@@ -1,6 +1,4 @@
-#include "IoError.h"
-
-#include "Exception.h"
+#include "Failures.h"
 
 std::string IoErrorMessage(int code)
 {
