@@ -13,18 +13,28 @@ namespace {
 constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
     | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// One question to the system where the descriptor fits the first buffer, as a list of a few
+// entries does: GetSecurityInfo always asks twice, for the size and then for the descriptor, and
+// under Wine each question is a request to its server.
 Dacl ReadDacl(HANDLE file)
 {
     Dacl dacl;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD error = ::GetSecurityInfo(file, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-        nullptr, &dacl.list, nullptr, &descriptor);
-    dacl.descriptor.reset(descriptor);
+    DWORD size = 512;
+    for (DWORD needed = 0;; size = needed) {
+        dacl.descriptor = std::make_unique<std::byte[]>(size);
+        if (::GetKernelObjectSecurity(
+                file, DACL_SECURITY_INFORMATION, dacl.descriptor.get(), size, &needed))
+            break;
+        CheckStep(::GetLastError() != ERROR_INSUFFICIENT_BUFFER);
+    }
+    const PSECURITY_DESCRIPTOR descriptor = dacl.descriptor.get();
+    BOOL present = FALSE, defaulted = FALSE;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
-    ::SetLastError(error);
-    CheckStep(
-        error != ERROR_SUCCESS || !::GetSecurityDescriptorControl(descriptor, &control, &revision));
+    CheckStep(!::GetSecurityDescriptorDacl(descriptor, &present, &dacl.list, &defaulted)
+        || !::GetSecurityDescriptorControl(descriptor, &control, &revision));
+    if (!present)
+        dacl.list = nullptr;
     dacl.isProtected = control & SE_DACL_PROTECTED;
     return dacl;
 }

@@ -2,13 +2,14 @@
 
 #include "ReplaceSteps.h"
 
+#include <cstddef>
 #include <memory>
 #include <windows.h>
 
 // An access control list as a file's security descriptor holds it.
 struct Dacl
 {
-    std::unique_ptr<void, decltype(&::LocalFree)> descriptor { nullptr, ::LocalFree };
+    std::unique_ptr<std::byte[]> descriptor; // self-relative
     PACL list = nullptr; // inside descriptor; null for a list that grants everyone everything
     bool isProtected = false;
 };
