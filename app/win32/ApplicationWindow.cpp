@@ -98,7 +98,7 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(Window())) {
-            Restore();
+            BringBack();
             return 0;
         }
         break;
@@ -124,7 +124,7 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 // Brings the windows back and activates the frontmost at once, before the window manager under
 // Wine hands the focus to the hidden window: that cannot take it, and Wine gives the focus to
 // the window that has the activation.
-void ApplicationWindow::Restore()
+void ApplicationWindow::BringBack()
 {
     ShowOwnedPopups(Window(), TRUE);
     ShowWindow(Window(), SW_SHOWNOACTIVATE);

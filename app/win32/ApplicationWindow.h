@@ -47,7 +47,7 @@ public:
 private:
     friend LRESULT CALLBACK PeerWindowProc<ApplicationWindow>(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void Restore();
+    void BringBack();
 
     ApplicationEvents &application;
     Win32Fonts fonts; // outlives every window that shows them

@@ -6,9 +6,9 @@
 #include "Win32Form.h"
 
 std::unique_ptr<ApplicationPeer> Win32WindowSystem::MakeApplicationPeer(
-    ApplicationEvents &events, const std::string &title)
+    ApplicationEvents &application, const std::string &title)
 {
-    auto made = std::make_unique<Win32Application>(events, title);
+    auto made = std::make_unique<Win32Application>(application, title);
     applicationWindow = &made->Window();
     return made;
 }
