@@ -1,6 +1,17 @@
 #include "EventDelivery.h"
 
-#include "TApplication.h"
+namespace {
+
+// The application object, set for its whole life: Deliver also runs in the window systems' own
+// frames (a window procedure, a slot), which know no application object.
+FailureReport *failureReport = nullptr;
+
+} // namespace
+
+void ReportFailuresTo(FailureReport *report)
+{
+    failureReport = report;
+}
 
 void Deliver(const std::function<void()> &handler) noexcept
 {
@@ -8,9 +19,8 @@ void Deliver(const std::function<void()> &handler) noexcept
         handler();
     } catch (...) {
         try {
-            // Events come from the windows, which live no longer than the application object.
-            if (Application)
-                Application->ReportFailure(std::current_exception());
+            if (failureReport)
+                failureReport->ReportFailure(std::current_exception());
         } catch (...) {
             // Not even the box could be shown; the event still counts as handled.
         }

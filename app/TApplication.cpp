@@ -1,6 +1,5 @@
 #include "TApplication.h"
 
-#include "EventDelivery.h"
 #include "FailureTexts.h"
 #include "TForm.h"
 
@@ -24,13 +23,21 @@ TApplication::TApplication(WindowSystem &system, const std::string &programFile)
     , peer(system.MakeApplicationPeer(*this, Title))
 {
     Application = this;
+    ReportFailuresTo(this);
 }
 
 TApplication::~TApplication()
 {
     DestroyForms();
-    if (Application == this)
+    if (Application == this) {
         Application = nullptr;
+        ReportFailuresTo(nullptr);
+    }
+}
+
+std::unique_ptr<FormPeer> TApplication::MakeFormPeer(FormEvents &form, const FormDesign &design)
+{
+    return system.MakeFormPeer(form, design, MainForm ? &MainForm->Peer() : nullptr);
 }
 
 void TApplication::Adopt(TForm *form)

@@ -21,6 +21,8 @@
 // take no input while it is open, and afterwards the window that was active is active again, its
 // control with the focus it had.
 
+#include "EventDelivery.h"
+#include "FormHost.h"
 #include "WindowSystem.h"
 
 #include <exception>
@@ -33,7 +35,7 @@
 
 class TForm;
 
-class TApplication final : public ApplicationEvents
+class TApplication final : public ApplicationEvents, public FormHost, public FailureReport
 {
 public:
     // Derives the title from the program file's path and sets the window system up.
@@ -48,10 +50,10 @@ public:
     // The program's window that last received the keyboard focus; none at start-up.
     TForm *FocusedWindow = nullptr;
 
-    // Makes a window of class T, owned by the application object. The reference is set just
-    // before the construction begins, so that the window's own code may already use the
-    // program-wide reference to it, and back to empty if the construction fails. The first window
-    // made is the main window.
+    // Makes a window of class T, owned by the application object, which the window has for its
+    // FormHost. The reference is set just before the construction begins, so that the window's
+    // own code may already use the program-wide reference to it, and back to empty if the
+    // construction fails. The first window made is the main window.
     template <class T> void CreateForm(T *&reference);
 
     // Shows the main window and dispatches events until the quit request has been taken.
@@ -59,7 +61,7 @@ public:
     // Shows and activates the main window: the first activation runs here.
     void ShowMainWindow();
     // Queues the quit request and returns at once.
-    void RequestQuit();
+    void RequestQuit() override;
     // Ends the loop as soon as the running handler returns, also from inside an error box: the
     // quit request was taken from the queue, or the system logs off or shuts down.
     void EndLoop();
@@ -70,26 +72,27 @@ public:
     void DestroyForms();
 
     const std::vector<TForm *> &Forms() const { return forms; }
-    WindowSystem &System() const { return system; }
 
     // Shows a failure that left a handler in the error box, titled with the application title.
-    void ReportFailure(std::exception_ptr failure);
+    void ReportFailure(std::exception_ptr failure) override;
 
     // Called by a window when it becomes the active window: applies the activation rule.
-    void FocusReceived(TForm *form);
+    void FocusReceived(TForm *form) override;
     // Runs `change` (a window hiding, the program minimising) as a move of the program's own: the
     // activations that the window system hands out meanwhile are ignored, and the window in front
     // stays the program's choice until the user acts.
     void Rearrange(const std::function<void()> &change) override;
     // Brings the program's frontmost visible and enabled window to the front and activates it;
     // its control that had the focus gets it back.
-    void ActivateFrontWindow();
+    void ActivateFrontWindow() override;
     // Whether a window manager may activate `form` on its own now: not while the program's own
     // choice of another window stands, from when it is made until the user acts.
-    bool AcceptsSystemActivation(const TForm *form) const;
+    bool AcceptsSystemActivation(const TForm *form) const override;
     void UserActed() override;
 
 private:
+    std::unique_ptr<FormPeer> MakeFormPeer(FormEvents &form, const FormDesign &design) override;
+    bool IsMainForm(const TForm *form) const override { return form == MainForm; }
     void QuitRequestTaken() override { EndLoop(); }
     void SessionEnding() override { EndLoop(); }
     int SessionEnded() override;
@@ -119,7 +122,7 @@ template <class T> void TApplication::CreateForm(T *&reference)
     void *storage = ::operator new(sizeof(T));
     reference = static_cast<T *>(storage);
     try {
-        new (storage) T(MainForm);
+        new (storage) T(*this);
     } catch (...) {
         reference = nullptr;
         ::operator delete(storage);

@@ -1,15 +1,14 @@
 #include "TForm.h"
 
-#include "TApplication.h"
-
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-TForm::TForm(const FormDesign &design, TForm *owner)
+TForm::TForm(const FormDesign &design, FormHost &host)
     : Name(design.name)
+    , host(host)
     , design(design)
-    , peer(Application->System().MakeFormPeer(*this, design, owner ? &owner->Peer() : nullptr))
+    , peer(host.MakeFormPeer(*this, design))
 {
     for (const MenuItemDesign &row : design.menu) {
         auto item = std::make_unique<TMenuItem>(row.name);
@@ -49,7 +48,10 @@ void TForm::MakeControls()
     }
     tabChain = TabChain();
     defaultButton = design.defaultButton ? Component<TButton>(design.defaultButton) : nullptr;
-    peer->ControlsMade(tabChain, defaultButton);
+    std::vector<ControlPeer *> chainPeers;
+    for (TControl *control : tabChain)
+        chainPeers.push_back(&control->Peer());
+    peer->ControlsMade(chainPeers, defaultButton ? &defaultButton->Peer() : nullptr);
     ControlsMade();
 }
 
@@ -85,8 +87,16 @@ std::vector<TControl *> TForm::TabChain() const
     return chain;
 }
 
-bool TForm::DialogKeyPressed(DialogKey key, TControl *focused)
+TControl *TForm::ChainControlOf(const ControlPeer *peer) const
 {
+    const auto found = std::ranges::find_if(
+        tabChain, [peer](const TControl *control) { return &control->Peer() == peer; });
+    return found == tabChain.end() ? nullptr : *found;
+}
+
+bool TForm::DialogKeyPressed(DialogKey key, ControlPeer *focusedPeer)
+{
+    TControl *focused = ChainControlOf(focusedPeer);
     auto *button = dynamic_cast<TButton *>(focused);
     switch (key) {
     case DialogKey::Tab:
@@ -142,23 +152,23 @@ void TForm::ShowModeless()
 
 void TForm::Activated()
 {
-    Application->FocusReceived(this);
+    host.FocusReceived(this);
 }
 
 bool TForm::AcceptsSystemActivation() const
 {
-    return Application->AcceptsSystemActivation(this);
+    return host.AcceptsSystemActivation(this);
 }
 
 void TForm::Close()
 {
     // No window refuses to close. The main window stays on the screen until the exit sequence.
-    if (Application->MainForm == this) {
-        Application->RequestQuit();
+    if (host.IsMainForm(this)) {
+        host.RequestQuit();
         return;
     }
     const bool wasActive = peer->Active();
-    Application->Rearrange([this] { peer->Hide(); });
+    host.Rearrange([this] { peer->Hide(); });
     if (wasActive)
-        Application->ActivateFrontWindow();
+        host.ActivateFrontWindow();
 }

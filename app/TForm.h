@@ -2,15 +2,16 @@
 
 #include "Controls.h"
 #include "Design.h"
+#include "FormHost.h"
 #include "WindowSystem.h"
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
-// A window of the program: built from its design, owned by the application object for the whole
-// run, and closed or shown the way the program's windows are. Closing the main window ends the
-// program; closing any other window hides it.
+// A window of the program: built from its design, held by the application object (its FormHost)
+// for the whole run, and closed or shown the way the program's windows are. Closing the main window
+// ends the program; closing any other window hides it.
 //
 // The controls are made when the window first shows or a control is first asked for, so that a
 // dialog the user never opens costs the start-up nothing. The menu bar's commands exist from the
@@ -20,8 +21,8 @@ class TForm : public TObject, private FormEvents
 public:
     // The window keeps the design for its whole run, and its peer keeps it too: a design made for
     // the call would be gone before the controls are made from it.
-    TForm(const FormDesign &design, TForm *owner);
-    TForm(const FormDesign &&design, TForm *owner) = delete;
+    TForm(const FormDesign &design, FormHost &host);
+    TForm(const FormDesign &&design, FormHost &host) = delete;
     ~TForm() override;
 
     const std::string Name;
@@ -47,12 +48,13 @@ public:
         return dynamic_cast<T *>(Find(name));
     }
 
-    // The keys a dialog manager would handle, pressed with the focus on `focused` (nullptr when
-    // the window itself has it), by the program's own rules: Tab and Shift+Tab go through the tab
-    // chain, the arrows on a button go round the controls of its group, Enter presses the
-    // focused button or, from an edit, the default button, and Esc does nothing, as no window
-    // has a cancel button. True when the key was used.
-    bool DialogKeyPressed(DialogKey key, TControl *focused) override;
+    // The keys a dialog manager would handle, pressed with the focus on the control of the tab
+    // chain whose peer is `focused` (the window itself has it when no control of the chain has
+    // that peer), by the program's own rules: Tab and Shift+Tab go through the tab chain, the
+    // arrows on a button go round the controls of its group, Enter presses the focused button
+    // or, from an edit, the default button, and Esc does nothing, as no window has a cancel
+    // button. True when the key was used.
+    bool DialogKeyPressed(DialogKey key, ControlPeer *focused) override;
 
     FormPeer &Peer() const { return *peer; }
     // Makes the controls if they do not exist yet.
@@ -70,8 +72,10 @@ private:
     TComponent *Find(std::string_view name) const;
     std::unique_ptr<TControl> MakeControl(const ControlDesign &design);
     std::vector<TControl *> TabChain() const;
+    TControl *ChainControlOf(const ControlPeer *peer) const;
     void MoveFocus(TControl *from, int step, bool withinGroup);
 
+    FormHost &host;
     const FormDesign &design;
     std::unique_ptr<FormPeer> peer;
     std::vector<std::unique_ptr<TComponent>> components; // destroyed before the peer

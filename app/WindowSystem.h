@@ -30,8 +30,7 @@
 #include <string_view>
 #include <vector>
 
-class TControl;
-class TButton;
+class ControlPeer;
 
 // The keys that a dialog manager would handle.
 enum class DialogKey { Tab, ShiftTab, Enter, Escape, Left, Up, Right, Down };
@@ -76,9 +75,9 @@ public:
     virtual void Activated() = 0;
     // The user asked the window to close (its close box, Alt+F4).
     virtual void CloseRequested() = 0;
-    // A key that a dialog manager would handle, pressed with the focus on `focused` (nullptr when
-    // the window itself has it): true when it was used.
-    virtual bool DialogKeyPressed(DialogKey key, TControl *focused) = 0;
+    // A key that a dialog manager would handle, pressed with the focus on the control of
+    // `focused` (nullptr when the window itself has it): true when it was used.
+    virtual bool DialogKeyPressed(DialogKey key, ControlPeer *focused) = 0;
     // Whether the window system may activate this window on its own now, without the user: not
     // while the program's own choice of another window stands.
     virtual bool AcceptsSystemActivation() const = 0;
@@ -137,15 +136,18 @@ public:
     virtual ~FormPeer() = default;
     // Makes the control of a design row in the client area (parent nullptr) or in a group box.
     virtual std::unique_ptr<ControlPeer> MakeControl(
-        ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
+        ControlEvents &events, const ControlDesign &design, ControlPeer *parent)
         = 0;
     virtual std::unique_ptr<ControlPeer> MakeMenuItem(
-        ControlEvents &item, const MenuItemDesign &design)
+        ControlEvents &events, const MenuItemDesign &design)
         = 0;
     // Every control exists. The first control of `tabChain`, or the window itself when the chain
     // is empty, gets the focus when the window is first shown; `defaultButton` (none when nullptr)
-    // looks the part. The dialog keys pressed in the window go to FormEvents::DialogKeyPressed.
-    virtual void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) = 0;
+    // looks the part. The dialog keys pressed in the window go to FormEvents::DialogKeyPressed,
+    // with the peer of the control of the chain that has the focus.
+    virtual void ControlsMade(
+        const std::vector<ControlPeer *> &tabChain, ControlPeer *defaultButton)
+        = 0;
     // Makes the native window now, still hidden.
     virtual void HandleNeeded() = 0;
     // Makes the window visible if it is hidden, brings it to the front and activates it: the user

@@ -13,6 +13,7 @@
 #include <QtWindowSystem.h>
 #include <ServerTable.h>
 #include <TApplication.h>
+#include <TForm.h>
 #include <Unit1.h>
 #include <Unit3.h>
 
@@ -37,6 +38,12 @@
 namespace {
 
 constexpr int LongName = 1 << 20;
+
+// The widget that shows a window of the program.
+QtForm *WindowOf(const TForm *form)
+{
+    return static_cast<QtForm *>(&form->Peer());
+}
 
 void WriteServerList(int nameLength)
 {

@@ -41,8 +41,8 @@ constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 181, 140, 
 
 } // namespace
 
-TForm1::TForm1(TForm *owner)
-    : TForm(Design, owner)
+TForm1::TForm1(FormHost &host)
+    : TForm(Design, host)
     , ServerButtons { Component<TButton>("Button2"), Component<TButton>("Button3"),
         Component<TButton>("Button4"), Component<TButton>("Button5"), Component<TButton>("Button6"),
         Component<TButton>("Button7") }

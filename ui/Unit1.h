@@ -13,7 +13,7 @@
 class TForm1 : public TForm
 {
 public:
-    explicit TForm1(TForm *owner);
+    explicit TForm1(FormHost &host);
 
     // Reloads the table from login.ini; the captions change only after a normal return.
     void FormActivate(TObject *Sender);

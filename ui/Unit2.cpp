@@ -28,6 +28,6 @@ constexpr FormDesign Design { "Form2", "O programu Tarvelin", FrameKind::Dialog,
 
 } // namespace
 
-TForm2::TForm2(TForm *owner)
-    : TForm(Design, owner)
+TForm2::TForm2(FormHost &host)
+    : TForm(Design, host)
 { }

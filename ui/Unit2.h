@@ -8,7 +8,7 @@
 class TForm2 : public TForm
 {
 public:
-    explicit TForm2(TForm *owner);
+    explicit TForm2(FormHost &host);
 };
 
 extern TForm2 *Form2;

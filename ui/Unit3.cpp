@@ -59,8 +59,8 @@ static_assert(LineOfField(16) == 6 && LineOfField(17) == 12 && LineOfField(18) =
 
 } // namespace
 
-TForm3::TForm3(TForm *owner)
-    : TForm(Design, owner)
+TForm3::TForm3(FormHost &host)
+    : TForm(Design, host)
 {
     OnActivate = Handler(this, &TForm3::FormActivate);
 }

@@ -14,7 +14,7 @@
 class TForm3 : public TForm
 {
 public:
-    explicit TForm3(TForm *owner);
+    explicit TForm3(FormHost &host);
 
     // Reloads login.ini; the fields change only after a normal return.
     void FormActivate(TObject *Sender);

@@ -38,7 +38,7 @@ std::optional<DialogKey> DialogKeyOf(const QKeyEvent &key)
 
 } // namespace
 
-void DialogKeys::Watch(QObject *widget, TControl *control)
+void DialogKeys::Watch(QObject *widget, ControlPeer *control)
 {
     controls.insert(widget, control);
     widget->installEventFilter(this);

@@ -14,13 +14,13 @@ public:
         : QObject(parent)
         , form(form)
     { }
-    // Watches the widget of `control`.
-    void Watch(QObject *widget, TControl *control);
+    // Watches `widget`, the widget of `control`.
+    void Watch(QObject *widget, ControlPeer *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     FormEvents &form;
-    QHash<QObject *, TControl *> controls;
+    QHash<QObject *, ControlPeer *> controls;
 };

@@ -16,13 +16,13 @@ namespace {
 class ButtonPeer : public QtControl
 {
 public:
-    ButtonPeer(ControlEvents &button, const QString &caption, QWidget *parent)
+    ButtonPeer(ControlEvents &events, const QString &caption, QWidget *parent)
         : QtControl(new QPushButton(caption, parent))
     {
         auto *pushButton = static_cast<QPushButton *>(widget);
         pushButton->setAutoDefault(false);
         QObject::connect(
-            pushButton, &QPushButton::clicked, pushButton, [&button] { button.Clicked(); });
+            pushButton, &QPushButton::clicked, pushButton, [&events] { events.Clicked(); });
     }
     std::string Text() const override
     {
@@ -63,7 +63,7 @@ public:
 class EditPeer : public QtControl
 {
 public:
-    EditPeer(ControlEvents &edit, const ControlDesign &design, QWidget *parent)
+    EditPeer(ControlEvents &events, const ControlDesign &design, QWidget *parent)
         : QtControl(new QtEdit(parent))
     {
         auto *field = static_cast<QtEdit *>(widget);
@@ -72,10 +72,10 @@ public:
             design.maxLength > 0 ? design.maxLength : std::numeric_limits<int>::max());
         field->setText(QString::fromUtf8(design.text));
         QObject::connect(
-            field, &QLineEdit::textChanged, field, [&edit, field](const QString &text) {
+            field, &QLineEdit::textChanged, field, [&events, field](const QString &text) {
                 if (field->ProgramChange())
                     return;
-                const std::optional<FieldText> made = edit.Edited(
+                const std::optional<FieldText> made = events.Edited(
                     std::u16string_view(
                         reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())),
                     std::size_t(field->cursorPosition()), field->Change());
@@ -96,11 +96,11 @@ public:
 class MenuItemPeer : public ControlPeer
 {
 public:
-    MenuItemPeer(ControlEvents &item, const MenuItemDesign &design, QMenuBar *menuBar)
+    MenuItemPeer(ControlEvents &events, const MenuItemDesign &design, QMenuBar *menuBar)
         : action(menuBar->addAction(QString::fromUtf8(design.caption)))
     {
         action->setObjectName(QLatin1String(design.name));
-        QObject::connect(action, &QAction::triggered, action, [&item] { item.Clicked(); });
+        QObject::connect(action, &QAction::triggered, action, [&events] { events.Clicked(); });
     }
     std::string Text() const override { return BytesOf(action->text()); }
     void SetText(std::string text) override { action->setText(TextOf(text)); }
@@ -114,16 +114,16 @@ private:
 } // namespace
 
 std::unique_ptr<QtControl> MakeQtControl(
-    ControlEvents &control, const ControlDesign &design, QWidget *parent)
+    ControlEvents &events, const ControlDesign &design, QWidget *parent)
 {
     const QString text = QString::fromUtf8(design.text);
     switch (design.kind) {
     case ControlKind::GroupBox:
         return std::make_unique<GroupBoxPeer>(text, parent);
     case ControlKind::PushButton:
-        return std::make_unique<ButtonPeer>(control, text, parent);
+        return std::make_unique<ButtonPeer>(events, text, parent);
     case ControlKind::Edit:
-        return std::make_unique<EditPeer>(control, design, parent);
+        return std::make_unique<EditPeer>(events, design, parent);
     case ControlKind::Label:
         return std::make_unique<LabelPeer>(text, parent);
     }
@@ -131,7 +131,7 @@ std::unique_ptr<QtControl> MakeQtControl(
 }
 
 std::unique_ptr<ControlPeer> MakeQtMenuItem(
-    ControlEvents &item, const MenuItemDesign &design, QMenuBar *menuBar)
+    ControlEvents &events, const MenuItemDesign &design, QMenuBar *menuBar)
 {
-    return std::make_unique<MenuItemPeer>(item, design, menuBar);
+    return std::make_unique<MenuItemPeer>(events, design, menuBar);
 }

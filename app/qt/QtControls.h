@@ -25,8 +25,8 @@ protected:
 
 // The widget of a design row, with its text; the window gives it its place and font.
 std::unique_ptr<QtControl> MakeQtControl(
-    ControlEvents &control, const ControlDesign &design, QWidget *parent);
+    ControlEvents &events, const ControlDesign &design, QWidget *parent);
 
 // A command of the menu bar.
 std::unique_ptr<ControlPeer> MakeQtMenuItem(
-    ControlEvents &item, const MenuItemDesign &design, QMenuBar *menuBar);
+    ControlEvents &events, const MenuItemDesign &design, QMenuBar *menuBar);

@@ -28,17 +28,12 @@ QIcon NoIcon()
     return QIcon(blank);
 }
 
-QWidget *WidgetOf(const TComponent *control)
+QWidget *WidgetOf(ControlPeer *control)
 {
-    return static_cast<QtControl &>(control->Peer()).Widget();
+    return static_cast<QtControl *>(control)->Widget();
 }
 
 } // namespace
-
-QtForm *WindowOf(const TForm *form)
-{
-    return static_cast<QtForm *>(&form->Peer());
-}
 
 QtForm::QtForm(FormEvents &form, const FormDesign &design, QtForm *owner)
     : QWidget(nullptr, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
@@ -83,16 +78,17 @@ QMenuBar *QtForm::MainMenu()
     return menuBar;
 }
 
-std::unique_ptr<ControlPeer> QtForm::MakeMenuItem(ControlEvents &item, const MenuItemDesign &design)
+std::unique_ptr<ControlPeer> QtForm::MakeMenuItem(
+    ControlEvents &events, const MenuItemDesign &design)
 {
-    return MakeQtMenuItem(item, design, MainMenu());
+    return MakeQtMenuItem(events, design, MainMenu());
 }
 
 std::unique_ptr<ControlPeer> QtForm::MakeControl(
-    ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
+    ControlEvents &events, const ControlDesign &design, ControlPeer *parent)
 {
-    QWidget *parentWidget = parent ? static_cast<QtControl *>(parent)->Widget() : clientArea;
-    std::unique_ptr<QtControl> peer = MakeQtControl(control, design, parentWidget);
+    QWidget *parentWidget = parent ? WidgetOf(parent) : clientArea;
+    std::unique_ptr<QtControl> peer = MakeQtControl(events, design, parentWidget);
     QWidget *widget = peer->Widget();
     widget->setObjectName(QLatin1String(design.name));
     // Without a name of its own a control is called by its caption or, failing that, by its
@@ -113,10 +109,10 @@ std::unique_ptr<ControlPeer> QtForm::MakeControl(
     return peer;
 }
 
-void QtForm::ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton)
+void QtForm::ControlsMade(const std::vector<ControlPeer *> &tabChain, ControlPeer *defaultButton)
 {
     auto *keys = new DialogKeys(form, this);
-    for (TControl *control : tabChain)
+    for (ControlPeer *control : tabChain)
         keys->Watch(WidgetOf(control), control);
     if (tabChain.empty()) {
         // A window without focusable controls takes the focus itself.

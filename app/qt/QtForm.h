@@ -2,7 +2,6 @@
 
 #include "OwnedWindows.h"
 
-#include <TForm.h>
 #include <WindowSystem.h>
 
 #include <QPointer>
@@ -29,10 +28,11 @@ public:
     int Scale(int pixels) const;
 
     std::unique_ptr<ControlPeer> MakeControl(
-        ControlEvents &control, const ControlDesign &design, ControlPeer *parent) override;
+        ControlEvents &events, const ControlDesign &design, ControlPeer *parent) override;
     std::unique_ptr<ControlPeer> MakeMenuItem(
-        ControlEvents &item, const MenuItemDesign &design) override;
-    void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
+        ControlEvents &events, const MenuItemDesign &design) override;
+    void ControlsMade(
+        const std::vector<ControlPeer *> &tabChain, ControlPeer *defaultButton) override;
     void HandleNeeded() override;
     void Show() override;
     void BringToFront() override;
@@ -59,6 +59,3 @@ private:
     QPointer<QWidget> focusBeforeDisabled;
     int textHeight;
 };
-
-// The widget that shows a window of the program.
-QtForm *WindowOf(const TForm *form);

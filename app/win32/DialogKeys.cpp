@@ -9,7 +9,7 @@ bool KeyDown(int key)
 
 } // namespace
 
-bool PressDialogKey(FormEvents &form, const MSG &message, TControl *focused)
+bool PressDialogKey(FormEvents &form, const MSG &message, ControlPeer *focused)
 {
     if (message.message != WM_KEYDOWN || KeyDown(VK_CONTROL) || KeyDown(VK_MENU))
         return false;

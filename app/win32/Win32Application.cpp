@@ -1,19 +1,10 @@
 #include "Win32Application.h"
 
-#include "SystemFailures.h"
-#include "WideText.h"
 #include "Win32Form.h"
 
-#include <EResNotFound.h>
-
-#include <cstdint>
-#include <vector>
+#include <windows.h>
 
 namespace {
-
-constexpr wchar_t ApplicationClass[] = L"TApplication";
-constexpr UINT QuitRequest = WM_APP;
-constexpr UINT PassActivation = WM_APP + 1;
 
 bool UserInput(UINT message)
 {
@@ -30,129 +21,12 @@ bool UserInput(UINT message)
     return false;
 }
 
-HICON LoadProgramIcon(int width, int height)
-{
-    const HICON icon = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, width, height, 0));
-    if (!icon)
-        throw EResNotFound("Resource MAINICON not found");
-    return icon;
-}
-
-bool UnderWine()
-{
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
-// Every pixel transparent, in colour: an icon of a mask alone (a monochrome one) Wine does not hand
-// on.
-HICON MakeBlankIcon()
-{
-    const int width = GetSystemMetrics(SM_CXICON);
-    const int height = GetSystemMetrics(SM_CYICON);
-    const std::vector<std::uint32_t> clear(size_t(width) * size_t(height), 0);
-    const std::vector<BYTE> keepScreen(size_t((width + 15) / 16 * 2) * size_t(height), 0xFF);
-    const UniqueBitmap colour(Checked(CreateBitmap(width, height, 1, 32, clear.data())));
-    const UniqueBitmap mask(Checked(CreateBitmap(width, height, 1, 1, keepScreen.data())));
-    ICONINFO info { TRUE, 0, 0, mask.get(), colour.get() };
-    return Checked(CreateIconIndirect(&info));
-}
-
 } // namespace
 
 Win32Application::Win32Application(ApplicationEvents &application, const std::string &title)
     : application(application)
-{
-    icons[ICON_SMALL].reset(
-        LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
-    icons[ICON_BIG].reset(
-        LoadProgramIcon(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
-    if (UnderWine())
-        blankIcon.reset(MakeBlankIcon());
-
-    WNDCLASSEXW windowClass {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = PeerWindowProc<Win32Application>;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hIcon = Icon(ICON_BIG);
-    windowClass.hIconSm = Icon(ICON_SMALL);
-    windowClass.lpszClassName = ApplicationClass;
-    Checked(RegisterClassExW(&windowClass));
-    // No size: it is never seen, only its taskbar button is.
-    Checked(CreateWindowExW(0, ApplicationClass, WideOf(title).c_str(),
-        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-        nullptr, GetModuleHandleW(nullptr), this));
-    const HMENU systemMenu = GetSystemMenu(Window(), FALSE);
-    for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
-        DeleteMenu(systemMenu, command, MF_BYCOMMAND);
-    // Shown for its taskbar button only: taking the activation here would cost a round of focus
-    // changes before the main window takes it anyway.
-    ShowWindow(Window(), SW_SHOWNA);
-}
-
-LRESULT Win32Application::Handle(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case QuitRequest:
-        application.QuitRequestTaken();
-        return 0;
-    case WM_ACTIVATE:
-        // The hidden window has nothing to show: the activation goes on to the program's
-        // frontmost window once it can take it. The taskbar may activate the program while it is
-        // still minimised; its restoring then hands the activation on.
-        if (LOWORD(wParam) != WA_INACTIVE)
-            PostMessageW(Window(), PassActivation, 0, 0);
-        return 0;
-    case PassActivation:
-        if (GetActiveWindow() == Window() && !IsIconic(Window()))
-            application.CameBack();
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MINIMIZE) {
-            Minimise();
-            return 0;
-        }
-        if ((wParam & 0xFFF0) == SC_RESTORE && IsIconic(Window())) {
-            Restore();
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
-        // Close in the taskbar button's window menu closes the main window.
-        application.CloseRequested();
-        return 0;
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_ENDSESSION:
-        // The system ends the process once this notice returns: it ends here, after the exit
-        // sequence.
-        if (wParam)
-            ExitProcess(UINT(application.SessionEnded()));
-        return 0;
-    case WM_NCDESTROY:
-        // Its last message, also when its making fails: the system frees it.
-        return DefWindowProcW(window.release(), message, wParam, lParam);
-    }
-    return DefWindowProcW(Window(), message, wParam, lParam);
-}
-
-// Brings the windows back and activates the frontmost at once, before the window manager under
-// Wine hands the focus to the hidden window: that cannot take it, and Wine gives the focus to
-// the window that has the activation.
-void Win32Application::Restore()
-{
-    ShowOwnedPopups(Window(), TRUE);
-    ShowWindow(Window(), SW_SHOWNOACTIVATE);
-    application.CameBack();
-}
-
-void Win32Application::Minimise()
-{
-    // As each window leaves the screen the system activates another one: none of them is the
-    // user's choice.
-    application.Rearrange([this] { ShowWindow(Window(), SW_MINIMIZE); });
-}
+    , window(application, title)
+{ }
 
 void Win32Application::RunLoop()
 {
@@ -174,9 +48,4 @@ void Win32Application::ExitLoop()
 {
     // Also ends the loop of an error box that is open, which passes the request on to ours.
     PostQuitMessage(0);
-}
-
-void Win32Application::PostQuitRequest()
-{
-    PostMessageW(Window(), QuitRequest, 0, 0);
 }

@@ -100,9 +100,9 @@ HWND MakeWindow(
 
 } // namespace
 
-NativeControl::NativeControl(ControlEvents &component, const ControlDesign &design,
+NativeControl::NativeControl(ControlEvents &events, const ControlDesign &design,
     const NativeControl *parent, HWND form, int id, Win32Fonts &fonts)
-    : Component(component)
+    : Events(events)
     , Kind(design.kind)
     , Parent(parent)
     , Origin(OriginOf(design, parent, fonts))
@@ -183,7 +183,7 @@ void NativeControl::TextChanged()
     DWORD caret = 0;
     SendMessageW(Window.get(), EM_GETSEL, 0, LPARAM(&caret));
     const std::optional<FieldText> made
-        = Component.Edited(CharactersOfFieldText(text), caret, changing);
+        = Events.Edited(CharactersOfFieldText(text), caret, changing);
     if (!made)
         return;
     settingText = true;
@@ -232,8 +232,8 @@ void NativeControl::FitToText()
         Window.get(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-NativeMenuItem::NativeMenuItem(ControlEvents &component, HMENU menu, int id, std::string caption)
-    : Component(component)
+NativeMenuItem::NativeMenuItem(ControlEvents &events, HMENU menu, int id, std::string caption)
+    : Events(events)
     , Id(id)
     , menu(menu)
     , caption(std::move(caption))

@@ -15,8 +15,8 @@ class NativeControl : public ControlPeer
 {
 public:
     // Makes the control of a design row in `fonts`; `parent` is its group box, if any.
-    NativeControl(ControlEvents &component, const ControlDesign &design,
-        const NativeControl *parent, HWND form, int id, Win32Fonts &fonts);
+    NativeControl(ControlEvents &events, const ControlDesign &design, const NativeControl *parent,
+        HWND form, int id, Win32Fonts &fonts);
     ~NativeControl() override;
     NativeControl(const NativeControl &) = delete;
     NativeControl &operator=(const NativeControl &) = delete;
@@ -29,7 +29,7 @@ public:
     // the edit shows what the fields' rule made of it.
     void TextChanged();
 
-    ControlEvents &Component;
+    ControlEvents &Events;
     const ControlKind Kind;
     const NativeControl *const Parent;
     const POINT Origin; // the top-left corner on the form, in screen pixels
@@ -53,14 +53,14 @@ private:
 class NativeMenuItem : public ControlPeer
 {
 public:
-    NativeMenuItem(ControlEvents &component, HMENU menu, int id, std::string caption);
+    NativeMenuItem(ControlEvents &events, HMENU menu, int id, std::string caption);
 
     std::string Text() const override { return caption; }
     void SetText(std::string text) override;
     void SetFocus() override { }
     bool CanFocus() const override { return false; }
 
-    ControlEvents &Component;
+    ControlEvents &Events;
     const int Id;
 
 private:

@@ -1,14 +1,13 @@
 #include "Win32Form.h"
 
 #include "AccessibleObject.h"
+#include "ApplicationWindow.h"
 #include "DialogKeys.h"
 #include "SystemFailures.h"
 #include "WideText.h"
-#include "Win32Application.h"
 #include "Win32Fonts.h"
 
 #include <AccessibleDescription.h>
-#include <Controls.h>
 
 #include <algorithm>
 
@@ -41,7 +40,7 @@ ATOM FormClassAtom(WNDPROC procedure)
 } // namespace
 
 Win32Form::Win32Form(
-    FormEvents &form, const FormDesign &design, Win32Application &application, bool main)
+    FormEvents &form, const FormDesign &design, ApplicationWindow &application, bool main)
     : form(form)
     , design(design)
     , application(application)
@@ -84,29 +83,28 @@ void Win32Form::HandleNeeded()
 }
 
 std::unique_ptr<ControlPeer> Win32Form::MakeControl(
-    ControlEvents &control, const ControlDesign &design, ControlPeer *parent)
+    ControlEvents &events, const ControlDesign &design, ControlPeer *parent)
 {
     HandleNeeded();
-    auto made = std::make_unique<NativeControl>(control, design,
+    auto made = std::make_unique<NativeControl>(events, design,
         static_cast<NativeControl *>(parent), window.get(), nextId++, application.Fonts());
     controls.push_back(made.get());
     return made;
 }
 
 std::unique_ptr<ControlPeer> Win32Form::MakeMenuItem(
-    ControlEvents &item, const MenuItemDesign &design)
+    ControlEvents &events, const MenuItemDesign &design)
 {
     auto made = std::make_unique<NativeMenuItem>(
-        item, menu.get(), nextId++, BytesOf(WideOfUtf8(design.caption)));
+        events, menu.get(), nextId++, BytesOf(WideOfUtf8(design.caption)));
     menuItems.push_back(made.get());
     return made;
 }
 
-void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *button)
+void Win32Form::ControlsMade(const std::vector<ControlPeer *> &chain, ControlPeer *button)
 {
-    tabChain = chain;
     if (button) {
-        SendMessageW(static_cast<NativeControl &>(button->Peer()).Window.get(), BM_SETSTYLE,
+        SendMessageW(static_cast<NativeControl *>(button)->Window.get(), BM_SETSTYLE,
             BS_DEFPUSHBUTTON, TRUE);
     }
     // Group boxes lie below the controls they frame.
@@ -115,8 +113,7 @@ void Win32Form::ControlsMade(const std::vector<TControl *> &chain, TButton *butt
             SetWindowPos(control->Window.get(), HWND_BOTTOM, 0, 0, 0, 0,
                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
-    focus = chain.empty() ? nullptr
-                          : static_cast<NativeControl &>(chain.front()->Peer()).Window.get();
+    focus = chain.empty() ? nullptr : static_cast<NativeControl *>(chain.front())->Window.get();
 }
 
 void Win32Form::Show()
@@ -266,14 +263,14 @@ void Win32Form::Command(WPARAM wParam, LPARAM lParam)
         const auto item = std::find_if(menuItems.begin(), menuItems.end(),
             [id = int(LOWORD(wParam))](NativeMenuItem *item) { return item->Id == id; });
         if (HIWORD(wParam) == 0 && item != menuItems.end())
-            (*item)->Component.Clicked();
+            (*item)->Events.Clicked();
         return;
     }
     NativeControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
     if (!control)
         return;
     if (control->Kind == ControlKind::PushButton && HIWORD(wParam) == BN_CLICKED)
-        control->Component.Clicked();
+        control->Events.Clicked();
     else if (control->Kind == ControlKind::Edit && HIWORD(wParam) == EN_CHANGE)
         control->TextChanged();
 }
@@ -300,8 +297,5 @@ NativeControl *Win32Form::ControlOf(HWND control) const
 
 bool Win32Form::HandleKey(const MSG &message)
 {
-    const NativeControl *current = ControlOf(GetFocus());
-    const auto focused = std::find_if(tabChain.begin(), tabChain.end(),
-        [current](TControl *control) { return &control->Peer() == current; });
-    return PressDialogKey(form, message, focused == tabChain.end() ? nullptr : *focused);
+    return PressDialogKey(form, message, ControlOf(GetFocus()));
 }

@@ -10,25 +10,27 @@
 
 #include <vector>
 
-class Win32Application;
+class ApplicationWindow;
 
-// A window's peer on Win32: a top-level window of our own class, owned by the application
-// object's hidden window, with the design's controls as its children and its menu bar, if any.
+// A window's peer on Win32: a top-level window of our own class, owned by the program's hidden
+// window (ApplicationWindow), with the design's controls as its children and its menu bar, if any.
 // Minimising the main window minimises the program.
 // The keys that a dialog manager would handle (Tab, the arrows, Enter, Esc) go to the window's
 // rules before the message loop translates them.
 class Win32Form : public FormPeer
 {
 public:
-    Win32Form(FormEvents &form, const FormDesign &design, Win32Application &application, bool main);
+    Win32Form(
+        FormEvents &form, const FormDesign &design, ApplicationWindow &application, bool main);
     Win32Form(const Win32Form &) = delete;
     Win32Form &operator=(const Win32Form &) = delete;
 
     std::unique_ptr<ControlPeer> MakeControl(
-        ControlEvents &control, const ControlDesign &design, ControlPeer *parent) override;
+        ControlEvents &events, const ControlDesign &design, ControlPeer *parent) override;
     std::unique_ptr<ControlPeer> MakeMenuItem(
-        ControlEvents &item, const MenuItemDesign &design) override;
-    void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
+        ControlEvents &events, const MenuItemDesign &design) override;
+    void ControlsMade(
+        const std::vector<ControlPeer *> &tabChain, ControlPeer *defaultButton) override;
     void HandleNeeded() override;
     void Show() override;
     void BringToFront() override;
@@ -55,12 +57,11 @@ private:
 
     FormEvents &form;
     const FormDesign &design;
-    Win32Application &application;
+    ApplicationWindow &application;
     const bool main;
     UniqueMenu menu; // the menu bar, if any; the window destroys it with itself
     std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
     std::vector<NativeMenuItem *> menuItems;
-    std::vector<TControl *> tabChain;
     HWND focus = nullptr; // the control that gets the focus when the window is activated
     int nextId = 100; // never IDOK or IDCANCEL
     // Last, so that it goes first: the rest of the peer serves the window's messages until it is

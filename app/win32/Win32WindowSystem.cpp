@@ -6,17 +6,17 @@
 #include "Win32Form.h"
 
 std::unique_ptr<ApplicationPeer> Win32WindowSystem::MakeApplicationPeer(
-    ApplicationEvents &events, const std::string &title)
+    ApplicationEvents &application, const std::string &title)
 {
-    auto made = std::make_unique<Win32Application>(events, title);
-    application = made.get();
+    auto made = std::make_unique<Win32Application>(application, title);
+    applicationWindow = &made->Window();
     return made;
 }
 
 std::unique_ptr<FormPeer> Win32WindowSystem::MakeFormPeer(
     FormEvents &form, const FormDesign &design, FormPeer *owner)
 {
-    return std::make_unique<Win32Form>(form, design, *application, owner == nullptr);
+    return std::make_unique<Win32Form>(form, design, *applicationWindow, owner == nullptr);
 }
 
 namespace {
@@ -54,8 +54,8 @@ std::string Win32WindowSystem::LowerCase(std::string_view text) const
 void Win32WindowSystem::ShowErrorBox(
     const std::u16string &text, const std::string &title, FormPeer *)
 {
-    ::ShowErrorBox(application ? application->Window() : nullptr, WideOf(text), WideOf(title),
-        application ? application->BlankIcon() : nullptr);
+    ::ShowErrorBox(applicationWindow ? applicationWindow->Window() : nullptr, WideOf(text),
+        WideOf(title), applicationWindow ? applicationWindow->BlankIcon() : nullptr);
 }
 
 void Win32WindowSystem::ShowFatalReport(std::exception_ptr failure)

@@ -2,7 +2,7 @@
 
 #include <WindowSystem.h>
 
-class Win32Application;
+class ApplicationWindow;
 
 // The window system of the Windows program: user32 and gdi32, through their W functions.
 class Win32WindowSystem : public WindowSystem
@@ -10,7 +10,8 @@ class Win32WindowSystem : public WindowSystem
 public:
     std::unique_ptr<ApplicationPeer> MakeApplicationPeer(
         ApplicationEvents &application, const std::string &title) override;
-    // Every window is owned by the application peer's hidden window, made first.
+    // Every window is owned by the program's hidden window, which the application peer makes
+    // first.
     std::unique_ptr<FormPeer> MakeFormPeer(
         FormEvents &form, const FormDesign &design, FormPeer *owner) override;
     std::string ProgramFile() const override;
@@ -20,5 +21,5 @@ public:
     void ShowFatalReport(std::exception_ptr failure) override;
 
 private:
-    Win32Application *application = nullptr; // owned by the application object
+    ApplicationWindow *applicationWindow = nullptr; // owned by the application peer
 };

@@ -9,8 +9,8 @@
 class TCountingForm : public TForm
 {
 public:
-    explicit TCountingForm(TForm *owner)
-        : TForm(design, owner)
+    explicit TCountingForm(FormHost &host)
+        : TForm(design, host)
     {
         OnActivate = [this](TObject *) { ++activations; };
     }
@@ -25,8 +25,8 @@ private:
 class TBrokenForm : public TForm
 {
 public:
-    explicit TBrokenForm(TForm *owner)
-        : TForm(design, owner)
+    explicit TBrokenForm(FormHost &host)
+        : TForm(design, host)
     {
         throw EInOutError("File not found", 2);
     }

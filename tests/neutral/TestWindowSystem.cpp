@@ -1,6 +1,5 @@
 #include "TestWindowSystem.h"
 
-#include <Controls.h>
 #include <Cp1250.h>
 #include <FailureTexts.h>
 
@@ -227,9 +226,9 @@ TestControl &TestForm::Control(std::string_view name) const
 }
 
 std::unique_ptr<ControlPeer> TestForm::MakeControl(
-    ControlEvents &control, const ControlDesign &design, ControlPeer *)
+    ControlEvents &events, const ControlDesign &design, ControlPeer *)
 {
-    auto peer = std::make_unique<TestControl>(control, *this, design.name, KindOf(design.kind),
+    auto peer = std::make_unique<TestControl>(events, *this, design.name, KindOf(design.kind),
         Cp1250OfUtf8(design.text),
         design.maxLength > 0 ? std::size_t(design.maxLength) : std::string::npos);
     controls.push_back(peer.get());
@@ -237,23 +236,18 @@ std::unique_ptr<ControlPeer> TestForm::MakeControl(
 }
 
 std::unique_ptr<ControlPeer> TestForm::MakeMenuItem(
-    ControlEvents &item, const MenuItemDesign &design)
+    ControlEvents &events, const MenuItemDesign &design)
 {
-    auto peer = std::make_unique<TestControl>(item, *this, design.name,
+    auto peer = std::make_unique<TestControl>(events, *this, design.name,
         TestControl::Kind::MenuCommand, Cp1250OfUtf8(design.caption), std::string::npos);
     controls.push_back(peer.get());
     return peer;
 }
 
-void TestForm::ControlsMade(const std::vector<TControl *> &chain, TButton *button)
+void TestForm::ControlsMade(const std::vector<ControlPeer *> &chain, ControlPeer *button)
 {
-    for (TControl *control : chain) {
-        auto *peer = static_cast<TestControl *>(&control->Peer());
-        peer->control = control;
-        tabChain.push_back(peer);
-    }
-    focused = tabChain.empty() ? nullptr : tabChain.front();
-    defaultButton = button ? static_cast<TestControl *>(&button->Peer()) : nullptr;
+    focused = chain.empty() ? nullptr : static_cast<TestControl *>(chain.front());
+    defaultButton = static_cast<TestControl *>(button);
 }
 
 void TestForm::Show()
@@ -379,8 +373,7 @@ bool TestWindowSystem::PressKey(DialogKey key)
     UserActs();
     if (!active || !active->enabled)
         return false;
-    return active->events.DialogKeyPressed(
-        key, active->focused ? active->focused->control : nullptr);
+    return active->events.DialogKeyPressed(key, active->focused);
 }
 
 void TestWindowSystem::Type(std::u16string_view typed)

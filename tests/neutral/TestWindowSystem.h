@@ -93,7 +93,6 @@ private:
     TestForm &form;
     const Kind kind;
     const std::size_t maxLength;
-    TControl *control = nullptr; // for the controls of the tab chain, which take dialog keys
     std::u16string text;
     std::size_t anchor = 0, caret = 0; // the selection runs between them
     std::optional<std::u16string> undoText; // what the edit's undo brings back
@@ -116,10 +115,11 @@ public:
     TestControl *DefaultButton() const { return defaultButton; }
 
     std::unique_ptr<ControlPeer> MakeControl(
-        ControlEvents &control, const ControlDesign &design, ControlPeer *parent) override;
+        ControlEvents &events, const ControlDesign &design, ControlPeer *parent) override;
     std::unique_ptr<ControlPeer> MakeMenuItem(
-        ControlEvents &item, const MenuItemDesign &design) override;
-    void ControlsMade(const std::vector<TControl *> &tabChain, TButton *defaultButton) override;
+        ControlEvents &events, const MenuItemDesign &design) override;
+    void ControlsMade(
+        const std::vector<ControlPeer *> &tabChain, ControlPeer *defaultButton) override;
     void HandleNeeded() override { }
     void Show() override;
     void BringToFront() override;
@@ -136,7 +136,6 @@ private:
     TestWindowSystem &system;
     FormEvents &events;
     std::vector<TestControl *> controls; // owned by the window's components
-    std::vector<TestControl *> tabChain;
     TestControl *focused = nullptr;
     TestControl *defaultButton = nullptr;
     bool visible = false;

@@ -72,6 +72,12 @@ private:
     QTimer timer;
 };
 
+// The widget that shows a window of the program.
+inline QtForm *WindowOf(const TForm *form)
+{
+    return static_cast<QtForm *>(&form->Peer());
+}
+
 inline void WriteFile(const QString &name, const QByteArray &bytes)
 {
     QFile file(name);

@@ -34,8 +34,8 @@ constexpr FormDesign Design { "Form1", "Tarvelin", FrameKind::Single, 0, 0, 200,
 class TForm1 : public TForm
 {
 public:
-    explicit TForm1(TForm *owner)
-        : TForm(Design, owner)
+    explicit TForm1(FormHost &host)
+        : TForm(Design, host)
     {
         MakeControls();
     }
