@@ -132,15 +132,17 @@ wait_shown() {
 }
 
 # Waits for a window with the title $1, other than the window $2 if given, to be shown and to
-# take the keys; prints its id. The window manager names it active (_NET_ACTIVE_WINDOW) and, for a
-# program under Wine, Wine's foreground window must be it too: Wine gives the keys to its own
-# foreground window, which follows the window manager's choice only once the program has read the
-# window manager's word, and under load that may be seconds later.
+# take the keys; prints its id. The window manager names it active (_NET_ACTIVE_WINDOW), the X
+# server gives it the keys (the input focus: the active window's name may still be that of a
+# window just gone, whose id a new window took) and, for a program under Wine, Wine's foreground
+# window must be it too: Wine passes the keys on to its own foreground window, which follows the
+# window manager's choice only once the program has read the window manager's word, and under
+# load that may be seconds later.
 active_window() {
     for _ in $(seq 600); do
         id=$(xdotool getactivewindow 2>/dev/null || true)
-        if [ -n "$id" ] && shown "$1" | grep -vx "${2:-none}" | grep -qx "$id" && takes_keys "$id"
-        then
+        if [ -n "$id" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
+            shown "$1" | grep -vx "${2:-none}" | grep -qx "$id" && takes_keys "$id"; then
             echo "$id"
             return 0
         fi
