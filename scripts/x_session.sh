@@ -131,13 +131,12 @@ wait_shown() {
     fail "no window \"$1\""
 }
 
-# Waits for a window with the title $1, other than the window $2 if given, to be shown and to
-# take the keys; prints its id. The window manager names it active (_NET_ACTIVE_WINDOW), the X
-# server gives it the keys (the input focus: the active window's name may still be that of a
-# window just gone, whose id a new window took) and, for a program under Wine, Wine's foreground
-# window must be it too: Wine passes the keys on to its own foreground window, which follows the
-# window manager's choice only once the program has read the window manager's word, and under
-# load that may be seconds later.
+# Waits (a minute at most) for a window with the title $1, other than the window $2 if given, to be
+# shown and to take the keys; prints its id. Three must agree: the window manager names it active
+# (_NET_ACTIVE_WINDOW, which openbox leaves naming a window that has gone, whose id the X server
+# then gives the next program's window), the X server gives it the input focus, and under Wine it
+# is Wine's foreground window, to which Wine passes the keys: Wine follows the window manager only
+# once the program has read its word.
 active_window() {
     for _ in $(seq 600); do
         id=$(xdotool getactivewindow 2>/dev/null || true)
