@@ -31,11 +31,21 @@ start_x_server() {
 }
 
 # Starts openbox on the display of start_x_server (with the openbox configuration given, if any);
-# it frames the windows already shown as well.
+# it frames the windows already shown as well. Returns once it manages the screen.
 start_window_manager() {
     openbox ${1:+--config-file "$1"} >"$work/openbox.log" 2>&1 &
     wm_pid=$!
-    sleep 0.5
+    for _ in $(seq 100); do
+        managed && return 0
+        sleep 0.1
+    done
+    fail "openbox does not manage the screen"
+}
+
+# Whether a window manager manages the screen: it names its check window on the root window once
+# it has taken over the requests to map windows, so that no window maps past it.
+managed() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Starts KDE's window manager on the display of start_x_server, as Plasma desktops and the desktop
@@ -48,8 +58,7 @@ start_kwin() {
     wm_pid=$!
     for _ in $(seq 100); do
         kwin_pid=$(pgrep -P "$wm_pid" -x kwin_x11 || true)
-        [ -n "$kwin_pid" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
-            return 0
+        [ -n "$kwin_pid" ] && managed && return 0
         sleep 0.1
     done
     fail "kwin does not manage the screen"
@@ -71,6 +80,7 @@ bind_keys() {
 # scratch folder), its server, and one first process, which makes the prefix and starts the
 # services with all their output to /dev/null so that nobody waits for them.
 start_wine() {
+    under_wine=1
     export WINEPREFIX=${WINEPREFIX:-$work/wineprefix} WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
@@ -121,17 +131,29 @@ wait_shown() {
     fail "no window \"$1\""
 }
 
-# Waits for a window with the title $1, other than the window $2 if given, to be shown and
-# active; prints its id.
+# Waits (a minute at most) for a window with the title $1, other than the window $2 if given, to be
+# shown and to take the keys; prints its id. Three must agree: the window manager names it active
+# (_NET_ACTIVE_WINDOW, which openbox leaves naming a window that has gone, whose id the X server
+# then gives the next program's window), the X server gives it the input focus, and under Wine it
+# is Wine's foreground window, to which Wine passes the keys: Wine follows the window manager only
+# once the program has read its word.
 active_window() {
-    for _ in $(seq 300); do
-        id=$(shown "$1" | grep -vx "${2:-none}" | head -n 1)
-        if [ -n "$id" ] && [ "$(xdotool getactivewindow 2>/dev/null)" = "$id" ]; then
-            sleep 0.3
+    for _ in $(seq 600); do
+        id=$(xdotool getactivewindow 2>/dev/null || true)
+        if [ -n "$id" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ] &&
+            shown "$1" | grep -vx "${2:-none}" | grep -qx "$id" && takes_keys "$id"; then
             echo "$id"
             return 0
         fi
         sleep 0.1
     done
     fail "${scenario:+$scenario: }no active window \"$1\""
+}
+
+# Whether Wine's foreground window is the X window $1; always true outside Wine. The scripts that
+# wait for windows of a program under Wine set $foreground to foreground_window.exe.
+takes_keys() {
+    [ -n "${under_wine:-}" ] || return 0
+    [ -n "${foreground:-}" ] || fail "no foreground_window.exe to ask for Wine's foreground window"
+    [ "$(wine "$foreground" x11 2>/dev/null | tr -d '\r')" = "$1" ]
 }

@@ -3,12 +3,13 @@
 # keys and mouse clicks in, the bytes of login.cfg and login.ini and the exit code out. The same
 # scenarios run against the Linux program and against Tarvelin.exe under Wine.
 #
-# Usage: gui_scenarios.sh PROGRAM
+# Usage: gui_scenarios.sh PROGRAM [FOREGROUND_WINDOW.EXE]
 #   A PROGRAM whose name ends in .exe runs under wine, in $WINEPREFIX (a scratch prefix when it is
-#   not set).
+#   not set); FOREGROUND_WINDOW.EXE tells Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
+foreground=${2:+$(readlink -f "$2")}
 name="gui scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"

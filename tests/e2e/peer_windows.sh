@@ -6,13 +6,14 @@
 # states (_NET_WM_STATE) and their map states. The same scenarios run against the Linux program
 # and against Tarvelin.exe under Wine.
 #
-# Usage: peer_windows.sh PROGRAM openbox|kwin
+# Usage: peer_windows.sh PROGRAM openbox|kwin [FOREGROUND_WINDOW.EXE]
 #   A PROGRAM whose name ends in .exe runs under wine, in $WINEPREFIX (a scratch prefix when it is
-#   not set).
+#   not set); FOREGROUND_WINDOW.EXE tells Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
 manager=$2
+foreground=${3:+$(readlink -f "$3")}
 name="peer windows ($manager)"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"

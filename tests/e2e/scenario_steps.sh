@@ -22,11 +22,12 @@ key() {
     sleep 0.2
 }
 
-# Waits until every window given after $1 has the map state $1 (IsViewable or IsUnMapped).
+# Waits (a minute at most) until every window given after $1 has the map state $1 (IsViewable or
+# IsUnMapped).
 all_mapped() {
     state=$1
     shift
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         left=
         for id in "$@"; do
             xwininfo -id "$id" | grep -q "Map State: $state" || left="$left $id"

@@ -4,11 +4,13 @@
 # client would: it must never find the file missing, and the file must always hold either its
 # old content or the new one, never a part of either, nor both.
 #
-# Usage: kill_scenarios.sh PROGRAM [ROUNDS]
+# Usage: kill_scenarios.sh PROGRAM FOREGROUND_WINDOW.EXE [ROUNDS]
+#   FOREGROUND_WINDOW.EXE tells Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
-rounds=${2:-30}
+foreground=$(readlink -f "$2")
+rounds=${3:-30}
 name="kill scenarios"
 work=$(mktemp -d)
 here=$(dirname "$0")
@@ -42,12 +44,10 @@ return_and_kill() {
 }
 
 # Starts the program in the game folder and waits for its main window to be active; its process id
-# goes to $pid. The window manager may keep the focus from a window that replaces one killed a
-# moment ago; the focus is not what these scenarios are about, so the window is then given it.
+# goes to $pid.
 start() {
     (cd "$folder" && exec wine "$program" >/dev/null 2>&1 </dev/null) &
     pid=$!
-    timeout 10 xdotool windowactivate --sync "$(wait_shown Tarvelin)" >/dev/null 2>&1 || true
     active_window Tarvelin >/dev/null
 }
 

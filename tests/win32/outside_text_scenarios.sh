@@ -4,12 +4,14 @@
 # are the user's edits, saved by "Uložit" and written by the quick start as the fields' rules leave
 # them (one line of Windows-1250 text, without 0x1A, within the quick start's limits of 100 and 10).
 #
-# Usage: outside_text_scenarios.sh TARVELIN.EXE SET_FIELD_TEXT.EXE
-#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
+# Usage: outside_text_scenarios.sh TARVELIN.EXE SET_FIELD_TEXT.EXE FOREGROUND_WINDOW.EXE
+#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set); FOREGROUND_WINDOW.EXE tells
+#   Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
 set_field_text=$(readlink -f "$2")
+foreground=$(readlink -f "$3")
 name="outside text scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
@@ -27,14 +29,10 @@ start() {
     (cd "$1" && wine Tarvelin.exe >/dev/null 2>&1 </dev/null; echo $? >"$1.rc") &
 }
 
-# Sets the field of the active window that shows $1 to $2 from another process. Wine may make a
-# window its foreground window a moment after the window manager shows it active.
+# Sets the field of the active window that shows $1 to $2 from another process.
 set_field() {
-    for _ in $(seq 20); do
-        wine "$set_field_text" "$1" "$2" >/dev/null 2>&1 </dev/null && return 0
-        sleep 0.25
-    done
-    fail "$scenario: no field showing \"$1\" took the text"
+    wine "$set_field_text" "$1" "$2" >/dev/null 2>&1 </dev/null ||
+        fail "$scenario: no field showing \"$1\" took the text"
 }
 
 scenario="names set by another program are saved as one line of Windows-1250"

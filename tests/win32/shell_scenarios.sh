@@ -5,13 +5,15 @@
 # owner as WM_TRANSIENT_FOR, and a window that has a taskbar button of its own as one without
 # _NET_WM_STATE_SKIP_TASKBAR.
 #
-# Usage: shell_scenarios.sh TARVELIN.EXE SCREEN_METRICS.EXE WINDOW_MENU.EXE
-#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
+# Usage: shell_scenarios.sh TARVELIN.EXE SCREEN_METRICS.EXE WINDOW_MENU.EXE FOREGROUND_WINDOW.EXE
+#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set); FOREGROUND_WINDOW.EXE tells
+#   Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
 metrics=$(readlink -f "$2")
 window_menu=$(readlink -f "$3")
+foreground=$(readlink -f "$4")
 name="shell scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"

@@ -10,13 +10,15 @@
 # same title on a window wide enough for it. The ink of a title is what changes in the title bar
 # when the title is blanked.
 #
-# Usage: text_scenarios.sh TARVELIN.EXE EDIT_FIELDS.EXE SCREEN_METRICS.EXE
-#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set).
+# Usage: text_scenarios.sh TARVELIN.EXE EDIT_FIELDS.EXE SCREEN_METRICS.EXE FOREGROUND_WINDOW.EXE
+#   Wine runs in $WINEPREFIX (a scratch prefix when it is not set); FOREGROUND_WINDOW.EXE tells
+#   Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
 edit_fields=$(readlink -f "$2")
 metrics=$(readlink -f "$3")
+foreground=$(readlink -f "$4")
 name="text scenarios"
 work=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/x_session.sh"
