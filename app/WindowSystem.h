@@ -100,10 +100,13 @@ public:
     virtual void QuitRequestTaken() = 0;
     // The system logs off or shuts down: the loop ends as soon as the running handler returns.
     virtual void SessionEnding() = 0;
-    // The program is to end as the main window's close box ends it (the taskbar's Close).
+    // The program is to end as the main window's close box ends it (the taskbar's Close). Raised
+    // where the taskbar button is a window of the application's own (Win32); where it is the main
+    // window's (Qt), its Close reaches the main window.
     virtual void CloseRequested() = 0;
     // The program came back to the front as a whole (from the taskbar): its frontmost window is
-    // to be active.
+    // to be active. Raised where the taskbar button is a window of the application's own, which
+    // takes no activation (Win32); where it is the main window's, the main window is activated.
     virtual void CameBack() = 0;
     // The user pressed a key or a mouse button in one of the program's windows, pointed at one of
     // them to activate it, or brought the program back from the taskbar: it ends the program's
@@ -111,7 +114,9 @@ public:
     // that; the others may leave it unraised.
     virtual void UserActed() = 0;
     // Runs `change` (the program minimising) as a move of the program's own: the activations that
-    // the window system hands out meanwhile are ignored.
+    // the window system hands out meanwhile are ignored. Raised where the program minimises its
+    // windows itself (Win32); where the window manager minimises them (Qt), the peer drops a
+    // hand-off to a window that is hidden already.
     virtual void Rearrange(const std::function<void()> &change) = 0;
     // The system logs off or shuts down and ends the process as soon as this notice returns
     // (Windows): the loop ends and the exit sequence runs now, from within the notice. Returns the
