@@ -19,8 +19,9 @@ public:
     virtual bool IsMainForm(const TForm *form) const = 0;
     // The window became the active window.
     virtual void FocusReceived(TForm *form) = 0;
-    // Whether the window system may activate the window on its own now.
-    virtual bool AcceptsSystemActivation(const TForm *form) const = 0;
+    // Whether the window system may activate the window on its own now; an activation of the
+    // window the program chose ends that choice.
+    virtual bool AcceptsSystemActivation(const TForm *form) = 0;
     // Runs `change` (a window hiding) as a move of the program's own.
     virtual void Rearrange(const std::function<void()> &change) = 0;
     // Activates the program's frontmost visible and enabled window.

@@ -163,9 +163,13 @@ void TApplication::ActivateFrontWindow()
         FocusReceived(front);
 }
 
-bool TApplication::AcceptsSystemActivation(const TForm *form) const
+bool TApplication::AcceptsSystemActivation(const TForm *form)
 {
-    return !chosen || form == chosen;
+    // Once the window manager has activated the chosen window itself, it has the program's choice:
+    // whatever it activates next is the user's doing.
+    if (form == chosen)
+        chosen = nullptr;
+    return !chosen;
 }
 
 void TApplication::UserActed()

@@ -15,7 +15,8 @@
 // activated them. What a window manager activates on its own while a window hides or the program
 // minimises is no choice of the user's, and changes neither that order nor the note; nor may a
 // window manager hand the activation to another window of the program by an order of its own
-// while that choice stands, until the user acts.
+// while that choice stands: until the window manager has activated the chosen window, or the user
+// acts. What the window manager activates after that is the user's (a pager, a task list, Alt+Tab).
 //
 // A failure that leaves a handler is shown in the error box (ReportFailure): the program's windows
 // take no input while it is open, and afterwards the window that was active is active again, its
@@ -86,8 +87,9 @@ public:
     // its control that had the focus gets it back.
     void ActivateFrontWindow() override;
     // Whether a window manager may activate `form` on its own now: not while the program's own
-    // choice of another window stands, from when it is made until the user acts.
-    bool AcceptsSystemActivation(const TForm *form) const override;
+    // choice of another window stands, from when it is made until the window manager activates
+    // the chosen window or the user acts.
+    bool AcceptsSystemActivation(const TForm *form) override;
     void UserActed() override;
 
 private:
@@ -106,7 +108,8 @@ private:
     std::vector<TForm *> forms; // in the order made
     std::vector<TForm *> frontToBack; // by the order of their last activation
     bool rearranging = false;
-    const TForm *chosen = nullptr; // ActivateFrontWindow's choice, until the user acts
+    // ActivateFrontWindow's choice, until the window manager activates it or the user acts.
+    const TForm *chosen = nullptr;
 };
 
 // The one application object, from start-up to the end of the process.

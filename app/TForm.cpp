@@ -155,7 +155,7 @@ void TForm::Activated()
     host.FocusReceived(this);
 }
 
-bool TForm::AcceptsSystemActivation() const
+bool TForm::AcceptsSystemActivation()
 {
     return host.AcceptsSystemActivation(this);
 }

@@ -68,7 +68,7 @@ private:
     void Showing() override { MakeControls(); }
     void Activated() override;
     void CloseRequested() override { Close(); }
-    bool AcceptsSystemActivation() const override;
+    bool AcceptsSystemActivation() override;
     TComponent *Find(std::string_view name) const;
     std::unique_ptr<TControl> MakeControl(const ControlDesign &design);
     std::vector<TControl *> TabChain() const;

@@ -17,7 +17,8 @@
 // nothing), and only there do toolkit types appear. A peer tells the program what the user did
 // (a click, a typed change, a dialog key, a window that became active) through the narrow
 // interfaces ControlEvents, FormEvents and ApplicationEvents; the program tells the peer what to
-// show.
+// show. Every window system raises every event of those interfaces, save the few whose comments
+// name the window systems that raise them and say why the others need not.
 
 #include "Design.h"
 #include "SingleLineInput.h"
@@ -78,9 +79,14 @@ public:
     // A key that a dialog manager would handle, pressed with the focus on the control of
     // `focused` (nullptr when the window itself has it): true when it was used.
     virtual bool DialogKeyPressed(DialogKey key, ControlPeer *focused) = 0;
-    // Whether the window system may activate this window on its own now, without the user: not
-    // while the program's own choice of another window stands.
-    virtual bool AcceptsSystemActivation() const = 0;
+    // A window manager activates this window without a click in it: asked by a window system
+    // whose window manager may hand the activation on by an order of its own as another window
+    // leaves, while the program itself chooses the window that takes it (Win32 under Wine, where
+    // the window manager hears nothing of the program's own activations). False while the
+    // program's choice of another window stands: the activation is refused and the chosen window
+    // keeps it. An activation of the chosen window itself ends that choice. A window system whose
+    // window manager hears of the program's activations (Qt's, Windows itself) never asks.
+    virtual bool AcceptsSystemActivation() = 0;
 
 protected:
     ~FormEvents() = default;
@@ -94,16 +100,23 @@ public:
     virtual void QuitRequestTaken() = 0;
     // The system logs off or shuts down: the loop ends as soon as the running handler returns.
     virtual void SessionEnding() = 0;
-    // The program is to end as the main window's close box ends it (the taskbar's Close).
+    // The program is to end as the main window's close box ends it (the taskbar's Close). Raised
+    // where the taskbar button is a window of the application's own (Win32); where it is the main
+    // window's (Qt), its Close reaches the main window.
     virtual void CloseRequested() = 0;
     // The program came back to the front as a whole (from the taskbar): its frontmost window is
-    // to be active.
+    // to be active. Raised where the taskbar button is a window of the application's own, which
+    // takes no activation (Win32); where it is the main window's, the main window is activated.
     virtual void CameBack() = 0;
-    // The user pressed a key or a mouse button in one of the program's windows, or pointed at one
-    // of them to activate it.
+    // The user pressed a key or a mouse button in one of the program's windows, pointed at one of
+    // them to activate it, or brought the program back from the taskbar: it ends the program's
+    // choice that FormEvents::AcceptsSystemActivation keeps. Raised by the window systems that ask
+    // that; the others may leave it unraised.
     virtual void UserActed() = 0;
     // Runs `change` (the program minimising) as a move of the program's own: the activations that
-    // the window system hands out meanwhile are ignored.
+    // the window system hands out meanwhile are ignored. Raised where the program minimises its
+    // windows itself (Win32); where the window manager minimises them (Qt), the peer drops a
+    // hand-off to a window that is hidden already.
     virtual void Rearrange(const std::function<void()> &change) = 0;
     // The system logs off or shuts down and ends the process as soon as this notice returns
     // (Windows): the loop ends and the exit sequence runs now, from within the notice. Returns the

@@ -1,6 +1,7 @@
 #include "ApplicationWindow.h"
 
 #include "SystemFailures.h"
+#include "UnderWine.h"
 #include "WideText.h"
 
 #include <EResNotFound.h>
@@ -21,11 +22,6 @@ HICON LoadProgramIcon(int width, int height)
     if (!icon)
         throw EResNotFound("Resource MAINICON not found");
     return icon;
-}
-
-bool UnderWine()
-{
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
 // Every pixel transparent, in colour: an icon of a mask alone (a monochrome one) Wine does not hand
@@ -123,12 +119,15 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 
 // Brings the windows back and activates the frontmost at once, before the window manager under
 // Wine hands the focus to the hidden window: that cannot take it, and Wine gives the focus to
-// the window that has the activation.
+// the window that has the activation. The restore is the user's act (a click on the taskbar
+// button, which the window manager keeps to itself): what a window manager activates after it is
+// the user's too.
 void ApplicationWindow::BringBack()
 {
     ShowOwnedPopups(Window(), TRUE);
     ShowWindow(Window(), SW_SHOWNOACTIVATE);
     application.CameBack();
+    application.UserActed();
 }
 
 void ApplicationWindow::Minimise()

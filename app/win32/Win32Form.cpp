@@ -4,6 +4,7 @@
 #include "ApplicationWindow.h"
 #include "DialogKeys.h"
 #include "SystemFailures.h"
+#include "UnderWine.h"
 #include "WideText.h"
 #include "Win32Fonts.h"
 
@@ -121,10 +122,10 @@ void Win32Form::Show()
     HandleNeeded();
     // Wine's X11 driver does not pass the activation of a window that is shown already on to the
     // window manager, which keeps the focus and the active title elsewhere while the keys come
-    // here; a window manager activates a window that maps. So a window that is shown but not
-    // active is shown anew. ShowWindow puts a hidden window on top of the others: raising it
-    // again would only cost a second restacking (a round trip to the X server under Wine).
-    if (IsWindowVisible(window.get()) && GetActiveWindow() != window.get())
+    // here; a window manager activates a window that maps. So under Wine a window that is shown
+    // but not active is shown anew. ShowWindow puts a hidden window on top of the others: raising
+    // it again would only cost a second restacking (a round trip to the X server).
+    if (UnderWine() && IsWindowVisible(window.get()) && GetActiveWindow() != window.get())
         ShowWindow(window.get(), SW_HIDE);
     if (IsWindowVisible(window.get()))
         BringToFront();
@@ -190,10 +191,11 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEACTIVATE:
         // Under Wine a window manager that activates a window looks like a click on its menu bar
         // with no button down: the user's click on the window or on the frame that the window
-        // manager draws, or the window manager handing the focus on by an order of its own when
-        // another window of the program leaves the screen or comes back. The pointer on the window
-        // tells the user's click. A hand-off to another window than the one the program chose is
-        // refused, and Wine gives the focus to the chosen window.
+        // manager draws, a pager, a task list or Alt+Tab, or the window manager handing the focus
+        // on by an order of its own when another window of the program leaves the screen. The
+        // pointer on the window tells the user's click. A hand-off to another window than the one
+        // the program chose, before the window manager has activated the chosen one, is refused,
+        // and Wine gives the focus to the chosen window.
         if (LOWORD(lParam) == HTMENU && HIWORD(lParam) == WM_LBUTTONDOWN
             && GetKeyState(VK_LBUTTON) >= 0) {
             if (PointerOnFrame())

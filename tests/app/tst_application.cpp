@@ -200,10 +200,9 @@ void TestApplication::frontWindowChosenByTheUsersOrder()
     QCOMPARE(about->activations, 1);
 
     // While the choice stands, a window manager may not hand the activation to the about dialog;
-    // once the user acts it may.
-    QVERIFY(application.AcceptsSystemActivation(main));
+    // once it has activated the chosen window itself, or the user acts, it may.
     QVERIFY(!application.AcceptsSystemActivation(about));
-    application.UserActed();
+    QVERIFY(application.AcceptsSystemActivation(main));
     QVERIFY(application.AcceptsSystemActivation(about));
 }
 

@@ -95,14 +95,9 @@ after_closing() {
     fi
 }
 
-# The program is minimised and restored from its taskbar button: with the main window in front
-# it is active again ($1 -); with the settings dialog in front, $1 seconds later the user clicks
-# the main window's title bar.
-after_restore() {
-    if [ "$1" != - ]; then
-        xdotool mousemove $(title_bar "$settings") click 1
-        active_window 'Nastavení serverů' >/dev/null
-    fi
+# The program is minimised, with the pointer away from its windows, and restored from its taskbar
+# button.
+minimise_and_restore() {
     xdotool mousemove 900 20
     xdotool windowminimize "$main"
     for _ in $(seq 50); do xwininfo -id "$main" | grep -q IsUnMapped && break; sleep 0.1; done
@@ -111,11 +106,23 @@ after_restore() {
     # own that carries it.
     if [ -n "$windows" ]; then
         for id in $(xdotool search --name '^Tarvelin$'); do
-            [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ] && xdotool windowactivate "$id"
+            if [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ]; then
+                xdotool windowactivate "$id"
+            fi
         done
     else
         xdotool windowactivate "$main"
     fi
+}
+
+# After a restore: with the main window in front it is active again ($1 -); with the settings
+# dialog in front, $1 seconds later the user clicks the main window's title bar.
+after_restore() {
+    if [ "$1" != - ]; then
+        xdotool mousemove $(title_bar "$settings") click 1
+        active_window 'Nastavení serverů' >/dev/null
+    fi
+    minimise_and_restore
     if [ "$1" != - ]; then
         sleep "$1"
         xdotool mousemove $(title_bar "$main") click 1
@@ -152,6 +159,22 @@ menu_behind() {
     [ ! -e "$work/run/login.cfg" ] || fail "$scenario: Enter went to the main window"
 }
 
+# After a restore with the settings dialog in front, before the user has pressed anything in the
+# program, a pager, a task list or Alt+Tab activates the main window through the window manager,
+# the pointer away from every window (xdotool sends _NET_ACTIVE_WINDOW as a pager does): the main
+# window is active and takes the keys (Alt+P opens the about dialog).
+pager_after_restore() {
+    xdotool mousemove $(title_bar "$settings") click 1
+    active_window 'Nastavení serverů' >/dev/null
+    minimise_and_restore
+    sleep 1
+    xdotool windowactivate "$main"
+    is_active "$main" Tarvelin
+    key alt+p
+    active_window 'O programu Tarvelin' >/dev/null
+    xdotool key alt+F4
+}
+
 cases='after_closing - : the main window is active after the about dialog closes
 after_closing 0.2 : a click on the settings title bar 0.2 s after the about dialog closes is obeyed
 after_closing 0.5 : a click on the settings title bar 0.5 s after the about dialog closes is obeyed
@@ -159,7 +182,8 @@ after_closing 0.8 : a click on the settings title bar 0.8 s after the about dial
 after_restore - : the main window in front is active after a restore
 after_restore 0.4 : a click on the main title bar 0.4 s after a restore is obeyed
 into_field 0.2 : a click into a settings field 0.2 s after the about dialog closes activates it
-menu_behind - : Nastavení with the settings dialog behind the main window activates it'
+menu_behind - : Nastavení with the settings dialog behind the main window activates it
+pager_after_restore - : a pager activates the main window after a restore with the settings dialog in front'
 
 for manager in openbox kwin; do
     start_x_server

@@ -99,13 +99,20 @@ TEST_CASE("the front window is chosen by the user's order of activation")
     CHECK(windows.main->activations == 2);
     CHECK(windows.about->activations == 1);
 
-    // The window manager may not hand the activation to the about dialog; once the user acts, it
-    // may, and the user's own activation of it is never refused.
+    // The window manager may not hand the activation to the about dialog; once the user acts, or
+    // once the window manager has activated the chosen window itself (it knows the program's
+    // choice then), it may, and the user's own activation of it is never refused.
     CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about)));
     CHECK(WindowOf(windows.main).Active());
     SUBCASE("the user acts")
     {
         application.UserActed();
+        CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
+    }
+    SUBCASE("the window manager activates the chosen window")
+    {
+        CHECK(system.ActivateOnItsOwn(WindowOf(windows.main)));
+        CHECK(windows.main->activations == 2);
         CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
     }
     SUBCASE("the user activates the dialog")

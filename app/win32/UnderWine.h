@@ -1,0 +1,4 @@
+#pragma once
+
+// Whether the program runs under Wine, whose ntdll exports its version.
+bool UnderWine();
