@@ -52,9 +52,15 @@ click() {
     xdotool mousemove --window "$1" "$2" $(($3 + ${size#*x} - $4)) click 1
 }
 
+# The game folder holds the servers before the program starts, which reads them as it starts.
+servers_in() {
+    mkdir -p "$1"
+    printf "$SERVERS" >"$1/login.ini"
+}
+
 scenario="Enter at start presses the first server button"
+servers_in "$work/1"
 start_in "$work/1"
-printf "$SERVERS" >"$work/1/login.ini"
 main=$(active_window Tarvelin)
 size=$(size_of "$main")
 [ "${size%x*}" = 322 ] || fail "$scenario: main window is $size, not 322 wide"
@@ -63,24 +69,24 @@ ends_with "$work/1" 0
 holds "$work/1/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
 
 scenario="a click on the middle-right button writes entry 4"
+servers_in "$work/2"
 start_in "$work/2"
-printf "$SERVERS" >"$work/2/login.ini"
 main=$(active_window Tarvelin)
 click "$main" 240 60 169
 ends_with "$work/2" 0
 holds "$work/2/login.cfg" ';Nastaveni pro server:Plzen\r\nLoginServer=10.0.0.4,2594\r\n'
 
 scenario="arrows on a button move within its group box and wrap"
+servers_in "$work/2a"
 start_in "$work/2a"
-printf "$SERVERS" >"$work/2a/login.ini"
 main=$(active_window Tarvelin)
 key Left Left Down Return
 ends_with "$work/2a" 0
 holds "$work/2a/login.cfg" ';Nastaveni pro server:Liberec\r\nLoginServer=10.0.0.6,2596\r\n'
 
 scenario="quick start with typed texts; the port takes 10 characters; Alt, Enter and Esc type nothing"
+servers_in "$work/3"
 start_in "$work/3"
-printf "$SERVERS" >"$work/3/login.ini"
 main=$(active_window Tarvelin)
 key Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 60 '192.168.1.9'
@@ -93,8 +99,8 @@ ends_with "$work/3" 0
 holds "$work/3/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=192.168.1.9,2600123456\r\n'
 
 scenario="a pasted text keeps its first line, without 0x1A"
+servers_in "$work/3a"
 start_in "$work/3a"
-printf "$SERVERS" >"$work/3a/login.ini"
 main=$(active_window Tarvelin)
 printf '1.2.3.4\032,1\r\nLoginServer=6.6.6.6\r\n' | xclip -selection clipboard >/dev/null 2>&1
 key Tab Tab Tab Tab Tab Tab Tab
@@ -104,8 +110,8 @@ ends_with "$work/3a" 0
 holds "$work/3a/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,1,2593\r\n'
 
 scenario="Shift+Insert pastes by the fields' rules too"
+servers_in "$work/3b"
 start_in "$work/3b"
-printf "$SERVERS" >"$work/3b/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
 active_window 'Nastavení serverů' >/dev/null
@@ -124,8 +130,8 @@ ends_with "$work/3b" 0
 holds "$work/3b/login.cfg" ';Zad\341no quick startem z Tarvelin\r\nLoginServer=1.2.3.4,2593\r\n'
 
 scenario="names saved in the settings dialog reach the main window's buttons"
+servers_in "$work/4"
 start_in "$work/4"
-printf "$SERVERS" >"$work/4/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
 dialog=$(active_window 'Nastavení serverů')
@@ -143,8 +149,8 @@ ends_with "$work/4" 0
 holds "$work/4/login.cfg" ';Nastaveni pro server:Alfa\r\nLoginServer=10.9.9.9,2591\r\n'
 
 scenario="a name that changes while the main window is shown is painted on its button"
+servers_in "$work/4a"
 start_in "$work/4a"
-printf "$SERVERS" >"$work/4a/login.ini"
 main=$(active_window Tarvelin)
 printf "$SERVERS" | sed 's/^Brno/Zl\xedn/' >"$work/4a/login.ini"
 # Coming back from the about dialog reloads the names into the buttons on the screen. The dialog
@@ -164,8 +170,9 @@ button() {
         convert png:- -crop "145x25+164+$((${size#*x} - 169 + 16))" +repage "$2"
 }
 button "$main" "$work/reloaded.png"
-start_in "$work/4b"
+mkdir -p "$work/4b"
 printf "$SERVERS" | sed 's/^Brno/Zl\xedn/' >"$work/4b/login.ini"
+start_in "$work/4b"
 fresh=$(active_window Tarvelin "$main")
 sleep 0.5
 button "$fresh" "$work/fresh.png"
@@ -219,8 +226,8 @@ ends_with "$work/5a" 0
 holds "$work/5a/login.cfg" "$working"
 
 scenario="a login.cfg that cannot be written keeps the program open"
+servers_in "$work/6"
 start_in "$work/6"
-printf "$SERVERS" >"$work/6/login.ini"
 mkdir "$work/6/login.cfg"
 main=$(active_window Tarvelin)
 key Return
@@ -234,8 +241,8 @@ ends_with "$work/6" 0
 holds "$work/6/login.cfg" ';Nastaveni pro server:Praha\r\nLoginServer=10.0.0.1,2591\r\n'
 
 scenario="the error box disables the windows and gives the focus back to where it was"
+servers_in "$work/6a"
 start_in "$work/6a"
-printf "$SERVERS" >"$work/6a/login.ini"
 mkdir "$work/6a/login.cfg"
 main=$(active_window Tarvelin)
 key Left Left Down Return
@@ -292,8 +299,8 @@ restore() {
 }
 
 scenario="a dialog that closes hands the activation to the window the user brought to the front"
+servers_in "$work/15"
 start_in "$work/15"
-printf "$SERVERS" >"$work/15/login.ini"
 main=$(active_window Tarvelin)
 key alt+p
 active_window 'O programu Tarvelin' >/dev/null
@@ -309,8 +316,8 @@ ends_with "$work/15" 0
 
 for dialog in 'O programu Tarvelin:alt+p' 'Nastavení serverů:alt+n'; do
     scenario="restored with the ${dialog%:*} dialog open, the window in front is active with its focus"
+    servers_in "$work/16"
     start_in "$work/16"
-    printf "$SERVERS" >"$work/16/login.ini"
     main=$(active_window Tarvelin)
     key Tab
     key "${dialog#*:}"
@@ -334,8 +341,8 @@ done
 # A file that may not be replaced makes the save fail (permissions alone do not stop root).
 if chattr +i "$work" 2>/dev/null && chattr -i "$work"; then
     scenario="after an error box the settings dialog is active and in front, although the main window was clicked"
+    servers_in "$work/17"
     start_in "$work/17"
-    printf "$SERVERS" >"$work/17/login.ini"
     main=$(active_window Tarvelin)
     key alt+n
     settings=$(active_window 'Nastavení serverů')
@@ -359,8 +366,8 @@ else
 fi
 
 scenario="closing the main window with the settings dialog open ends without saving"
+servers_in "$work/7"
 start_in "$work/7"
-printf "$SERVERS" >"$work/7/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
 dialog=$(active_window 'Nastavení serverů')
@@ -376,8 +383,9 @@ scenario="names with NUL, LF and undefined bytes come back byte for byte, untouc
 # Line 1 holds NUL and LF bytes, line 2 is a lone NUL, line 7 holds the bytes that Windows-1250
 # leaves undefined.
 odd='Pr\000a\nha\r\n\000\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n\201\203\210\220\230\r\n10.0.0.2\r\n10.0.0.3\r\n10.0.0.4\r\n10.0.0.5\r\n10.0.0.6\r\n2591\r\n2592\r\n2593\r\n2594\r\n2595\r\n2596\r\n'
-start_in "$work/12"
+mkdir -p "$work/12"
 printf "$odd" >"$work/12/login.ini"
+start_in "$work/12"
 main=$(active_window Tarvelin)
 key alt+n
 active_window 'Nastavení serverů' >/dev/null
@@ -397,8 +405,8 @@ key alt+k
 ends_with "$work/12" 0
 
 scenario="characters outside Windows-1250 typed or pasted never enter a field"
+servers_in "$work/13"
 start_in "$work/13"
-printf "$SERVERS" >"$work/13/login.ini"
 main=$(active_window Tarvelin)
 key alt+n
 active_window 'Nastavení serverů' >/dev/null
@@ -440,8 +448,8 @@ ends_with "$work/14" 0
 
 if [ -n "$windows" ]; then
     scenario="log-off runs the exit sequence at once and ends with code 0"
+    servers_in "$work/8"
     start_in "$work/8"
-    printf "$SERVERS" >"$work/8/login.ini"
     main=$(active_window Tarvelin)
     key alt+n
     active_window 'Nastavení serverů' >/dev/null
@@ -456,8 +464,8 @@ if [ -n "$windows" ]; then
     [ "$code" = 1 ] || fail "$scenario: exit code $code, not 1"
 
     scenario="the about dialog's group box title is bold"
+    servers_in "$work/11"
     start_in "$work/11"
-    printf "$SERVERS" >"$work/11/login.ini"
     active_window Tarvelin >/dev/null
     key alt+p
     about=$(active_window 'O programu Tarvelin')
