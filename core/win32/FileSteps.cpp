@@ -63,18 +63,23 @@ bool RetryWhileHeld(const std::function<bool()> &attempt, bool (*held)(DWORD))
     }
 }
 
+FileHandle OpenExisting(const std::wstring &path, DWORD access, DWORD sharing)
+{
+    FileHandle file;
+    RetryWhileHeld([&] {
+        file = FileHandle(Fires(Step::Open) ? INVALID_HANDLE_VALUE
+                                            : ::CreateFileW(path.c_str(), access, sharing, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return file.IsOpen();
+    });
+    return file;
+}
+
 FileHandle OpenForReading(const std::string &name)
 {
     // Others may open the file for writing while it is read, but not for reading.
     const std::wstring path = ExtendedPath(WideOf(name));
-    FileHandle file;
-    RetryWhileHeld([&] {
-        file = FileHandle(Fires(Step::Open)
-                ? INVALID_HANDLE_VALUE
-                : ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        return file.IsOpen();
-    });
+    FileHandle file = OpenExisting(path, GENERIC_READ, FILE_SHARE_WRITE);
     if (!file.IsOpen()) {
         const DWORD error = ::GetLastError();
         RequireGameFolder(path.substr(0, path.find_last_of(L'\\') + 1));

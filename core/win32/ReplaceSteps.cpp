@@ -362,15 +362,7 @@ void TemporaryFile::RenameOver(const ReplaceTarget &target)
 
 FileHandle OpenInPlace(const ReplaceTarget &target)
 {
-    const std::wstring path = target.Path();
-    FileHandle file;
-    RetryWhileHeld([&] {
-        file = FileHandle(Fires(Step::Open)
-                ? INVALID_HANDLE_VALUE
-                : ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        return file.IsOpen();
-    });
+    FileHandle file = OpenExisting(target.Path(), GENERIC_WRITE, FILE_SHARE_READ);
     CheckStep(!file.IsOpen());
     return file;
 }

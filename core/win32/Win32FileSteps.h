@@ -1,6 +1,9 @@
 #pragma once
 
+#include "FileHandle.h"
+
 #include <functional>
+#include <string>
 #include <windows.h>
 
 // The Win32 file steps that only the Windows side of the file layer uses.
@@ -18,3 +21,7 @@ bool HeldByAnother(DWORD error);
 // it succeeds or fails for another reason than one that held says is a hold, after growing pauses
 // for about a second in all. Every open of the two files and the final rename go through it.
 bool RetryWhileHeld(const std::function<bool()> &attempt, bool (*held)(DWORD) = HeldByAnother);
+
+// Opens the file at path, which must exist, waiting out a brief hold by another program. Not open
+// when the open failed, with the system's last error set.
+FileHandle OpenExisting(const std::wstring &path, DWORD access, DWORD sharing);

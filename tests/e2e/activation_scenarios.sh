@@ -7,7 +7,7 @@
 #
 # Usage: activation_scenarios.sh PROGRAM [FOREGROUND_WINDOW.EXE]
 #   A PROGRAM whose name ends in .exe runs under wine, in $WINEPREFIX (a scratch prefix when it is
-#   not set); FOREGROUND_WINDOW.EXE prints the title of Wine's foreground window.
+#   not set); FOREGROUND_WINDOW.EXE tells Wine's foreground window, the one that takes the keys.
 set -eu
 
 program=$(readlink -f "$1")
