@@ -138,10 +138,15 @@ void TApplication::Rearrange(const std::function<void()> &change)
         bool before;
         ~Restore() { rearranging = before; }
     } restore { rearranging, std::exchange(rearranging, true) };
-    // A window manager may still hand the activation about once the change is done: the window in
-    // front stays the program's choice.
-    chosen = FrontWindow();
     change();
+}
+
+void TApplication::Minimising(const std::function<void()> &change)
+{
+    // A window manager may still hand the activation about once the windows have left, and as
+    // they come back: the window in front stays the program's choice.
+    chosen = FrontWindow();
+    Rearrange(change);
 }
 
 TForm *TApplication::FrontWindow() const
@@ -156,7 +161,6 @@ void TApplication::ActivateFrontWindow()
     TForm *front = FrontWindow();
     if (!front)
         return;
-    chosen = front;
     front->Peer().BringToFront();
     // A window that was active already hears of no activation from the window system.
     if (front->Peer().Active())
@@ -200,9 +204,14 @@ void TApplication::ReportFailure(std::exception_ptr failure)
                     form->Peer().SetEnabled(true);
             }
             // The window that was active, the program's frontmost, comes back in front. That is no
-            // new activation: the focus note has not changed.
-            if (programActive)
+            // new activation: the focus note has not changed. The box may have opened before the
+            // window manager activated that window (as its activation reports a failure), and
+            // then hands the activation back by an order of its own: the window stays the
+            // program's choice.
+            if (programActive) {
                 application.ActivateFrontWindow();
+                application.chosen = application.FrontWindow();
+            }
         }
     } restore { *this, disabled, programActive };
     for (TForm *form : disabled)

@@ -14,9 +14,12 @@
 // system: its frontmost visible and enabled window, by the order in which the user last
 // activated them. What a window manager activates on its own while a window hides or the program
 // minimises is no choice of the user's, and changes neither that order nor the note; nor may a
-// window manager hand the activation to another window of the program by an order of its own
-// while that choice stands: until the window manager has activated the chosen window, or the user
-// acts. What the window manager activates after that is the user's (a pager, a task list, Alt+Tab).
+// window manager hand the activation to another window of the program by an order of its own once
+// the program has minimised or an error box has closed, until the window manager activates the
+// window in front or the user acts (bringing the program back is the user's act). What a window
+// manager activates once a dialog has closed is the user's (a pager, a task list, Alt+Tab): a
+// window manager that passes the focus on as a window leaves passes it to the window activated
+// last, the program's choice too.
 //
 // A failure that leaves a handler is shown in the error box (ReportFailure): the program's windows
 // take no input while it is open, and afterwards the window that was active is active again, its
@@ -79,16 +82,19 @@ public:
 
     // Called by a window when it becomes the active window: applies the activation rule.
     void FocusReceived(TForm *form) override;
-    // Runs `change` (a window hiding, the program minimising) as a move of the program's own: the
-    // activations that the window system hands out meanwhile are ignored, and the window in front
-    // stays the program's choice until the user acts.
+    // Runs `change` (a window hiding) as a move of the program's own: the activations that the
+    // window system hands out meanwhile are ignored.
     void Rearrange(const std::function<void()> &change) override;
+    // Runs `change` (the program minimising) as Rearrange does; the window in front stays the
+    // program's choice until the window manager activates it or the user acts (bringing the
+    // program back from the taskbar is the user's act).
+    void Minimising(const std::function<void()> &change) override;
     // Brings the program's frontmost visible and enabled window to the front and activates it;
     // its control that had the focus gets it back.
     void ActivateFrontWindow() override;
-    // Whether a window manager may activate `form` on its own now: not while the program's own
-    // choice of another window stands, from when it is made until the window manager activates
-    // the chosen window or the user acts.
+    // Whether a window manager may activate `form` on its own now: not while the program's choice
+    // of another window stands, from when it minimises or an error box closes until the window
+    // manager activates the chosen window or the user acts.
     bool AcceptsSystemActivation(const TForm *form) override;
     void UserActed() override;
 
@@ -108,7 +114,8 @@ private:
     std::vector<TForm *> forms; // in the order made
     std::vector<TForm *> frontToBack; // by the order of their last activation
     bool rearranging = false;
-    // ActivateFrontWindow's choice, until the window manager activates it or the user acts.
+    // The window in front when the program minimised or an error box closed, until the window
+    // manager activates it or the user acts.
     const TForm *chosen = nullptr;
 };
 

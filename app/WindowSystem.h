@@ -80,12 +80,13 @@ public:
     // `focused` (nullptr when the window itself has it): true when it was used.
     virtual bool DialogKeyPressed(DialogKey key, ControlPeer *focused) = 0;
     // A window manager activates this window without a click in it: asked by a window system
-    // whose window manager may hand the activation on by an order of its own as another window
-    // leaves, while the program itself chooses the window that takes it (Win32 under Wine, where
-    // the window manager hears nothing of the program's own activations). False while the
-    // program's choice of another window stands: the activation is refused and the chosen window
-    // keeps it. An activation of the chosen window itself ends that choice. A window system whose
-    // window manager hears of the program's activations (Qt's, Windows itself) never asks.
+    // whose window manager may hand the activation on by an order of its own as the program's
+    // windows leave and come back, while the program itself chooses the window that takes it
+    // (Win32 under Wine, where the window manager hears nothing of the program's own
+    // activations). False while the program's choice of another window stands: the activation is
+    // refused and the chosen window keeps it. An activation of the chosen window itself ends that
+    // choice. A window system whose window manager hears of the program's activations (Qt's,
+    // Windows itself) never asks.
     virtual bool AcceptsSystemActivation() = 0;
 
 protected:
@@ -114,10 +115,11 @@ public:
     // that; the others may leave it unraised.
     virtual void UserActed() = 0;
     // Runs `change` (the program minimising) as a move of the program's own: the activations that
-    // the window system hands out meanwhile are ignored. Raised where the program minimises its
-    // windows itself (Win32); where the window manager minimises them (Qt), the peer drops a
-    // hand-off to a window that is hidden already.
-    virtual void Rearrange(const std::function<void()> &change) = 0;
+    // the window system hands out meanwhile are ignored, and the window in front stays the
+    // program's choice (FormEvents::AcceptsSystemActivation).
+    // Raised where the program minimises its windows itself (Win32); where the window manager
+    // minimises them (Qt), the peer drops a hand-off to a window that is hidden already.
+    virtual void Minimising(const std::function<void()> &change) = 0;
     // The system logs off or shuts down and ends the process as soon as this notice returns
     // (Windows): the loop ends and the exit sequence runs now, from within the notice. Returns the
     // exit code to end the process with.

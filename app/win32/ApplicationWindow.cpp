@@ -134,7 +134,7 @@ void ApplicationWindow::Minimise()
 {
     // As each window leaves the screen the system activates another one: none of them is the
     // user's choice.
-    application.Rearrange([this] { ShowWindow(Window(), SW_MINIMIZE); });
+    application.Minimising([this] { ShowWindow(Window(), SW_MINIMIZE); });
 }
 
 void ApplicationWindow::PostQuitRequest()

@@ -23,6 +23,16 @@ constexpr DWORD SingleStyle
 constexpr DWORD DialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 
+// Wine tells the window manager that an owned window is a dialog only when it is a popup or has a
+// modal frame; any other owned window is a normal window without a taskbar entry, which openbox
+// passes over when it hands the focus on as a window leaves: after a dialog closed it would hand
+// the focus to the other dialog while the program makes the main window active. A caption brings
+// the dialog frame already, so the modal frame changes neither the look nor the sizes.
+DWORD SingleExStyle()
+{
+    return UnderWine() ? WS_EX_DLGMODALFRAME : 0;
+}
+
 ATOM FormClassAtom(WNDPROC procedure)
 {
     static const ATOM atom = [procedure] {
@@ -58,7 +68,7 @@ void Win32Form::HandleNeeded()
         return;
     const bool single = design.frame == FrameKind::Single;
     const DWORD style = single ? SingleStyle : DialogStyle;
-    const DWORD exStyle = single ? 0 : DialogExStyle;
+    const DWORD exStyle = single ? SingleExStyle() : DialogExStyle;
     const Win32Fonts &fonts = application.Fonts();
     RECT frame { 0, 0, fonts.Scale(design.clientWidth), fonts.Scale(design.clientHeight) };
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
@@ -192,7 +202,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Under Wine a window manager that activates a window looks like a click on its menu bar
         // with no button down: the user's click on the window or on the frame that the window
         // manager draws, a pager, a task list or Alt+Tab, or the window manager handing the focus
-        // on by an order of its own when another window of the program leaves the screen. The
+        // on by an order of its own as the program's windows leave the screen or come back. The
         // pointer on the window tells the user's click. A hand-off to another window than the one
         // the program chose, before the window manager has activated the chosen one, is refused,
         // and Wine gives the focus to the chosen window.
@@ -250,7 +260,11 @@ bool Win32Form::PointerOnFrame() const
     if (!GetCursorPos(&pointer) || !GetWindowRect(window.get(), &frame))
         return false;
     frame.top -= GetSystemMetrics(SM_CYCAPTION);
-    return PtInRect(&frame, pointer);
+    if (!PtInRect(&frame, pointer))
+        return false;
+    // Where another window of the program lies over it, the pointer is on that window.
+    const HWND above = GetAncestor(WindowFromPoint(pointer), GA_ROOT);
+    return above == window.get() || !FromWindow(above);
 }
 
 void Win32Form::Activated()

@@ -198,12 +198,6 @@ void TestApplication::frontWindowChosenByTheUsersOrder()
     QTRY_COMPARE(application.FocusedWindow, main);
     QCOMPARE(main->activations, 2);
     QCOMPARE(about->activations, 1);
-
-    // While the choice stands, a window manager may not hand the activation to the about dialog;
-    // once it has activated the chosen window itself, or the user acts, it may.
-    QVERIFY(!application.AcceptsSystemActivation(about));
-    QVERIFY(application.AcceptsSystemActivation(main));
-    QVERIFY(application.AcceptsSystemActivation(about));
 }
 
 void TestApplication::fatalFailureText_data()

@@ -175,6 +175,37 @@ pager_after_restore() {
     xdotool key alt+F4
 }
 
+# After the about dialog closes, before the user has pressed anything in the program, a pager, a
+# task list or Alt+Tab activates the settings dialog through the window manager, the pointer away
+# from every window: the dialog is active and takes the keys (Enter saves it).
+pager_after_closing() {
+    printf "${SERVERS}extra\r\n" >"$work/run/login.ini"
+    key alt+p
+    active_window 'O programu Tarvelin' >/dev/null
+    xdotool mousemove 900 20 key alt+F4
+    sleep "$1"
+    xdotool windowactivate "$settings"
+    is_active "$settings" 'Nastavení serverů'
+    key Return
+    active_window Tarvelin >/dev/null
+    holds "$work/run/login.ini" "$SERVERS"
+    [ ! -e "$work/run/login.cfg" ] || fail "$scenario: Enter went to the main window"
+}
+
+# The settings dialog, moved over the main window, is activated from the main window's menu while
+# login.ini is gone: its activation reports it in an error box. The box closes with Enter while the
+# pointer rests on the dialog where it covers the main window: the dialog is active again.
+error_box_closes() {
+    xdotool windowmove --sync "$settings" 300 250
+    rm "$work/run/login.ini"
+    key alt+n
+    active_window Tarvelin "$main" >/dev/null
+    xdotool mousemove $(client_point "$settings" 20 20)
+    key Return
+    is_active "$settings" 'Nastavení serverů'
+    printf "$SERVERS" >"$work/run/login.ini"
+}
+
 cases='after_closing - : the main window is active after the about dialog closes
 after_closing 0.2 : a click on the settings title bar 0.2 s after the about dialog closes is obeyed
 after_closing 0.5 : a click on the settings title bar 0.5 s after the about dialog closes is obeyed
@@ -183,7 +214,10 @@ after_restore - : the main window in front is active after a restore
 after_restore 0.4 : a click on the main title bar 0.4 s after a restore is obeyed
 into_field 0.2 : a click into a settings field 0.2 s after the about dialog closes activates it
 menu_behind - : Nastavení with the settings dialog behind the main window activates it
-pager_after_restore - : a pager activates the main window after a restore with the settings dialog in front'
+pager_after_restore - : a pager activates the main window after a restore with the settings dialog in front
+pager_after_closing 0.3 : a pager activates the settings dialog 0.3 s after the about dialog closes
+pager_after_closing 1 : a pager activates the settings dialog 1 s after the about dialog closes
+error_box_closes - : the settings dialog is active again after its error box closes, the pointer on it over the main window'
 
 for manager in openbox kwin; do
     start_x_server

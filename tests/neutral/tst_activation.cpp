@@ -71,55 +71,90 @@ TEST_CASE("OnActivate runs once each time the focus enters a window from another
     CHECK(windows.settings->activations == 1);
 }
 
-// The window that becomes active when the active one goes is the one the user activated last,
-// not the one a window manager hands the activation to while the program moves its windows or
-// after it has moved them, by an order of its own.
+// The window that becomes active when the program comes back, or when an error box closes, is the
+// one the user activated last, not the one a window manager hands the activation to meanwhile or
+// afterwards by an order of its own. Once the user acts, or once the window manager has activated
+// the chosen window itself (it knows the program's choice then), the window manager may, and the
+// user's own activation of another window is never refused.
 TEST_CASE("the front window is chosen by the user's order of activation")
+{
+    const struct
+    {
+        const char *name;
+        void (*choose)(CountingWindows &);
+    } choices[] = {
+        { "the program minimises and comes back",
+            [](CountingWindows &windows) {
+                // As its windows leave, and again once they have left, the window manager would
+                // hand the activation to the about dialog.
+                TestWindowSystem &system = windows.system;
+                windows.application.Minimising(
+                    [&] { CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about))); });
+                CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about)));
+                CHECK(windows.application.FocusedWindow == windows.settings);
+                system.ComeBackFromTaskbar();
+            } },
+        { "an error box closes",
+            [](CountingWindows &windows) {
+                windows.application.ReportFailure(
+                    std::make_exception_ptr(EInOutError("File not found", 2)));
+            } },
+    };
+    const struct
+    {
+        const char *name;
+        void (*end)(CountingWindows &);
+    } ends[] = {
+        { "the user acts",
+            [](CountingWindows &windows) {
+                windows.application.UserActed();
+                CHECK(windows.system.ActivateOnItsOwn(WindowOf(windows.about)));
+            } },
+        { "the window manager activates the chosen window",
+            [](CountingWindows &windows) {
+                CHECK(windows.system.ActivateOnItsOwn(WindowOf(windows.settings)));
+                CHECK(windows.system.ActivateOnItsOwn(WindowOf(windows.about)));
+            } },
+        { "the user activates the dialog",
+            [](CountingWindows &windows) { windows.system.Activate(WindowOf(windows.about)); } },
+    };
+    for (const auto &choice : choices) {
+        for (const auto &end : ends) {
+            CAPTURE(choice.name);
+            CAPTURE(end.name);
+            CountingWindows windows;
+            choice.choose(windows);
+            // The settings dialog is in front again, with no new activation, and keeps the
+            // activation that the window manager would hand to the about dialog.
+            CHECK(WindowOf(windows.settings).Active());
+            CHECK(!windows.system.ActivateOnItsOwn(WindowOf(windows.about)));
+            CHECK(WindowOf(windows.settings).Active());
+            CHECK(windows.settings->activations == 1);
+            CHECK(windows.about->activations == 1);
+
+            end.end(windows);
+            CHECK(WindowOf(windows.about).Active());
+            CHECK(windows.about->activations == 2);
+        }
+    }
+}
+
+// Once a dialog has closed and the program has made its front window active, what a window manager
+// activates is the user's doing (a pager, a task list, Alt+Tab): a window manager that passes the
+// focus on as a window leaves passes it to the window activated last, which is the program's
+// choice too.
+TEST_CASE("after a dialog closes, what the window manager activates is obeyed")
 {
     CountingWindows windows;
     TApplication &application = windows.application;
     TestWindowSystem &system = windows.system;
-
-    // The program minimises. As its windows leave, and again once they have left, the window
-    // manager would hand the activation to the about dialog.
-    application.Rearrange([&] { CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about))); });
-    CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about)));
-    CHECK(application.FocusedWindow == windows.settings);
-    CHECK(windows.about->activations == 1);
-
-    // Back from the taskbar, the settings dialog is in front again, with no new activation.
-    system.ComeBackFromTaskbar();
-    CHECK(WindowOf(windows.settings).Active());
-    CHECK(windows.settings->activations == 1);
-
     windows.settings->Close();
     CHECK(!WindowOf(windows.settings).Visible());
     CHECK(WindowOf(windows.main).Active());
-    CHECK(application.FocusedWindow == windows.main);
     CHECK(windows.main->activations == 2);
-    CHECK(windows.about->activations == 1);
-
-    // The window manager may not hand the activation to the about dialog; once the user acts, or
-    // once the window manager has activated the chosen window itself (it knows the program's
-    // choice then), it may, and the user's own activation of it is never refused.
-    CHECK(!system.ActivateOnItsOwn(WindowOf(windows.about)));
-    CHECK(WindowOf(windows.main).Active());
-    SUBCASE("the user acts")
-    {
-        application.UserActed();
-        CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
-    }
-    SUBCASE("the window manager activates the chosen window")
-    {
-        CHECK(system.ActivateOnItsOwn(WindowOf(windows.main)));
-        CHECK(windows.main->activations == 2);
-        CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
-    }
-    SUBCASE("the user activates the dialog")
-    {
-        system.Activate(WindowOf(windows.about));
-    }
+    CHECK(system.ActivateOnItsOwn(WindowOf(windows.about)));
     CHECK(WindowOf(windows.about).Active());
+    CHECK(application.FocusedWindow == windows.about);
     CHECK(windows.about->activations == 2);
 }
 
