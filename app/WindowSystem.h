@@ -116,9 +116,9 @@ public:
     virtual void UserActed() = 0;
     // Runs `change` (the program minimising) as a move of the program's own: the activations that
     // the window system hands out meanwhile are ignored, and the window in front stays the
-    // program's choice (FormEvents::AcceptsSystemActivation).
-    // Raised where the program minimises its windows itself (Win32); where the window manager
-    // minimises them (Qt), the peer drops a hand-off to a window that is hidden already.
+    // program's choice (FormEvents::AcceptsSystemActivation). Raised where the program minimises
+    // its windows itself (Win32); where the window manager minimises them (Qt), the peer drops a
+    // hand-off to a window that is hidden already.
     virtual void Minimising(const std::function<void()> &change) = 0;
     // The system logs off or shuts down and ends the process as soon as this notice returns
     // (Windows): the loop ends and the exit sequence runs now, from within the notice. Returns the
