@@ -25,7 +25,7 @@ BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libxcb1-dev fonts-liberation
 # The native Windows build, cross-compiled, and Wine to run its tests; installed without the
 # recommended packages, which would bring wine32: the i686 build is only linked, not run.
 WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine wine64 fonts-wine
-    xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick python3 unzip)
+    xvfb openbox xdotool wmctrl xclip x11-utils x11-xserver-utils imagemagick python3 unzip)
 # KDE's window manager with its Breeze title bars, for the scenarios that run under it as well as
 # under openbox; without the recommended packages, which bring much of the Plasma desktop.
 KWIN_PACKAGES=(kwin-x11 kwin-style-breeze dbus-daemon procps)

@@ -34,7 +34,7 @@ void Win32Application::RunLoop()
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (UserInput(message.message))
             application.UserActed();
-        if (message.message == WM_KEYDOWN) {
+        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
             Win32Form *form = Win32Form::FromWindow(GetAncestor(message.hwnd, GA_ROOT));
             if (form && form->HandleKey(message))
                 continue;

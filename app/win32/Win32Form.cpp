@@ -195,6 +195,7 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             // Remember where the focus was, to give it back when the window is active again.
             if (const HWND focused = GetFocus(); focused && IsChild(window.get(), focused))
                 focus = focused;
+            keyWentDown = false;
         } else if (!HIWORD(wParam))
             Activated();
         return 0;
@@ -241,6 +242,12 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             application.Minimise();
             return 0;
         }
+        // Alt (or F10) pressed and released alone gives the menu bar the keyboard and the mouse.
+        // Only a tap made in this window is one: when a window manager takes Alt+F4 to close a
+        // dialog, as kwin does, Wine sees Alt go down in the dialog and come up here, and the
+        // menu bar would swallow the next click.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == 0 && !keyWentDown)
+            return 0;
         break;
     case WM_NCDESTROY:
         // The window's last message, also when its making fails or its owner goes first: the
@@ -313,5 +320,9 @@ NativeControl *Win32Form::ControlOf(HWND control) const
 
 bool Win32Form::HandleKey(const MSG &message)
 {
+    // A key held down repeats its message: it went down before.
+    constexpr LPARAM wasDown = 1 << 30;
+    if (!(message.lParam & wasDown))
+        keyWentDown = true;
     return PressDialogKey(form, message, ControlOf(GetFocus()));
 }

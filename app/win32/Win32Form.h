@@ -42,8 +42,8 @@ public:
 
     // The peer of one of the program's windows; nullptr for any other window.
     static Win32Form *FromWindow(HWND window);
-    // A key pressed in this window or one of its controls, before it is translated: true when
-    // the program's keyboard rules used it.
+    // A key pressed in this window or one of its controls (WM_KEYDOWN or WM_SYSKEYDOWN), before
+    // it is translated: true when the program's keyboard rules used it.
     bool HandleKey(const MSG &message);
 
 private:
@@ -63,6 +63,7 @@ private:
     std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
     std::vector<NativeMenuItem *> menuItems;
     HWND focus = nullptr; // the control that gets the focus when the window is activated
+    bool keyWentDown = false; // since the window was last activated: an Alt tap may be its own
     int nextId = 100; // never IDOK or IDCANCEL
     // Last, so that it goes first: the rest of the peer serves the window's messages until it is
     // gone. Let go of at its WM_NCDESTROY, which comes also when the system destroys it.
