@@ -63,7 +63,7 @@ private:
     std::vector<NativeControl *> controls; // in the order made; owned by the TForm's components
     std::vector<NativeMenuItem *> menuItems;
     HWND focus = nullptr; // the control that gets the focus when the window is activated
-    bool keyWentDown = false; // since the window was last activated: an Alt tap may be its own
+    bool keyWentDown = false; // while the window is active; only then may an Alt tap be its own
     int nextId = 100; // never IDOK or IDCANCEL
     // Last, so that it goes first: the rest of the peer serves the window's messages until it is
     // gone. Let go of at its WM_NCDESTROY, which comes also when the system destroys it.
