@@ -98,8 +98,8 @@ after_closing() {
 # Alt is down while the window manager closes the about dialog, as kwin does on Alt+F4 (it takes
 # the F4 itself), and comes up once the main window is active again: no tap on the main window's
 # menu bar, so the next click, on the settings title bar, is obeyed. Alt does not repeat: held
-# down, it would seem to go down again in the main window. Under Wine a tap made in the main window
-# still gives its menu bar the keys (Alt, Right, Right, Enter: O programu).
+# down, it would seem to go down again in the main window. A tap made in the main window still
+# gives its menu bar the keys (Alt, then Right, Right, Enter: O programu).
 alt_closing() {
     xset -r "$(xmodmap -pke | awk '$4 == "Alt_L" { print $2; exit }')"
     key alt+p
@@ -110,13 +110,11 @@ alt_closing() {
     xdotool keyup alt
     xdotool mousemove $(title_bar "$settings") click 1
     is_active "$settings" 'Nastavení serverů'
-    if [ -n "$windows" ]; then
-        xdotool mousemove $(title_bar "$main") click 1
-        active_window Tarvelin >/dev/null
-        xdotool key alt
-        xdotool key Right Right Return
-        wmctrl -ic "$(active_window 'O programu Tarvelin')"
-    fi
+    xdotool mousemove $(title_bar "$main") click 1
+    active_window Tarvelin >/dev/null
+    xdotool key alt
+    xdotool key Right Right Return
+    wmctrl -ic "$(active_window 'O programu Tarvelin')"
 }
 
 # The program is minimised, with the pointer away from its windows, and restored from its taskbar
@@ -234,7 +232,7 @@ cases='after_closing - : the main window is active after the about dialog closes
 after_closing 0.2 : a click on the settings title bar 0.2 s after the about dialog closes is obeyed
 after_closing 0.5 : a click on the settings title bar 0.5 s after the about dialog closes is obeyed
 after_closing 0.8 : a click on the settings title bar 0.8 s after the about dialog closes is obeyed
-alt_closing - : a click on the settings title bar after Alt, held as the about dialog closes, comes up is obeyed
+alt_closing - : Alt held as the window manager closes the about dialog comes up: a click on the settings title bar is obeyed
 after_restore - : the main window in front is active after a restore
 after_restore 0.4 : a click on the main title bar 0.4 s after a restore is obeyed
 into_field 0.2 : a click into a settings field 0.2 s after the about dialog closes activates it
