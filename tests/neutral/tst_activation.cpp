@@ -78,11 +78,12 @@ TEST_CASE("OnActivate runs once each time the focus enters a window from another
 // user's own activation of another window is never refused.
 TEST_CASE("the front window is chosen by the user's order of activation")
 {
-    const struct
+    struct Step
     {
         const char *name;
-        void (*choose)(CountingWindows &);
-    } choices[] = {
+        void (*run)(CountingWindows &);
+    };
+    const Step choices[] = {
         { "the program minimises and comes back",
             [](CountingWindows &windows) {
                 // As its windows leave, and again once they have left, the window manager would
@@ -100,11 +101,7 @@ TEST_CASE("the front window is chosen by the user's order of activation")
                     std::make_exception_ptr(EInOutError("File not found", 2)));
             } },
     };
-    const struct
-    {
-        const char *name;
-        void (*end)(CountingWindows &);
-    } ends[] = {
+    const Step ends[] = {
         { "the user acts",
             [](CountingWindows &windows) {
                 windows.application.UserActed();
@@ -123,7 +120,7 @@ TEST_CASE("the front window is chosen by the user's order of activation")
             CAPTURE(choice.name);
             CAPTURE(end.name);
             CountingWindows windows;
-            choice.choose(windows);
+            choice.run(windows);
             // The settings dialog is in front again, with no new activation, and keeps the
             // activation that the window manager would hand to the about dialog.
             CHECK(WindowOf(windows.settings).Active());
@@ -132,7 +129,7 @@ TEST_CASE("the front window is chosen by the user's order of activation")
             CHECK(windows.settings->activations == 1);
             CHECK(windows.about->activations == 1);
 
-            end.end(windows);
+            end.run(windows);
             CHECK(WindowOf(windows.about).Active());
             CHECK(windows.about->activations == 2);
         }
