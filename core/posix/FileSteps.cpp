@@ -6,6 +6,7 @@
 #include "TrustedLinks.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
