@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev \
+install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev e2fsprogs \
     xvfb xauth openbox xdotool wmctrl xclip x11-utils x11-xserver-utils imagemagick dpkg-dev \
     desktop-file-utils shared-mime-info \
     libglib2.0-bin acl lintian man-db groff-base locales \
