@@ -1,5 +1,7 @@
 #include "ErrorBox.h"
 
+#include "WaylandModalBox.h"
+
 #include <FailureTexts.h>
 #include <ThrowSite.h>
 
@@ -48,6 +50,7 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
+        KeepModalBoxAboveOnWayland(this, over);
         // QMessageBox sizes itself to its layout whenever it shows: a row as wide as the title bar
         // needs keeps it that wide.
         if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
