@@ -8,8 +8,10 @@ the platform that the program chooses on such a session, and once on Wayland its
                                                                 build/)"""
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(root, "tests", "kwin"))
@@ -19,6 +21,13 @@ build = os.path.join(root, "build")
 rounds = sys.argv[1] if len(sys.argv) > 1 else "20"
 subprocess.run(["cmake", "--build", build, "--target", "bench_startup", "compositor_client"],
                check=True, stdout=subprocess.DEVNULL)
+# KWin reads the whole program file of each Wayland client as it connects: the programs run as
+# the package ships Tarvelin, stripped, or the debug information would weigh in.
+stripped = tempfile.mkdtemp(prefix="startup-wayland-")
+programs = []
+for name in ("bench_startup_probe", "bench_bare_window"):
+    programs.append(os.path.join(stripped, name))
+    subprocess.run(["strip", "-o", programs[-1], os.path.join(build, "bench", name)], check=True)
 session = KWinSession(os.path.join(build, "tests", "kwin", "compositor_client"))
 try:
     for platform, how in (("xcb", "through XWayland, as the program chooses"),
@@ -26,11 +35,12 @@ try:
         print(how)
         # bench_startup gives its programs a runtime folder of its own: the session's socket is
         # named by its whole path.
-        environment = dict(session.environment, QT_QPA_PLATFORM=platform, WAYLAND_DISPLAY=os.path.join(
-            session.runtime, session.environment["WAYLAND_DISPLAY"]))
-        figures = subprocess.run([os.path.join(build, "bench", "bench_startup"), rounds],
+        socket = os.path.join(session.runtime, session.environment["WAYLAND_DISPLAY"])
+        environment = dict(session.environment, QT_QPA_PLATFORM=platform, WAYLAND_DISPLAY=socket)
+        figures = subprocess.run([os.path.join(build, "bench", "bench_startup"), rounds, *programs],
                                  env=environment,
                                  check=True, stdout=subprocess.PIPE, text=True).stdout
         print("".join("  " + line + "\n" for line in figures.splitlines()), end="", flush=True)
 finally:
     session.close()
+    shutil.rmtree(stripped)

@@ -144,7 +144,9 @@ def click_brings_to_front(start):
 def closing_dialog_activates_main(start):
     # Alt+F4 is KWin's own, which asks the window to close, as does the close button (whose place
     # is known from X).
-    ways = [(SETTINGS, "Alt+F4"), (ABOUT, "Alt+F4")] + [(SETTINGS, "its close button")] * start.with_x
+    ways = [(SETTINGS, "Alt+F4"), (ABOUT, "Alt+F4")]
+    if start.with_x:
+        ways.append((SETTINGS, "its close button"))
     for title, how in ways:
         program = start()
         dialog = program.titled(title, program.open_dialog(title))
@@ -223,9 +225,7 @@ def minimise_takes_all_windows(start):
 
 def error_box_stays_above(start):
     program = start(servers=False)
-    windows = program.session.wait_for(
-        "no error box on the first activation",
-        lambda windows: program.error_box(windows) is not None and program.error_box(windows).active)
+    windows = program.wait_active("no error box on the first activation", ERROR_BOX)
     check(not program.error_box(windows).maximizable,
           f"the error box can be maximised: {program.error_box(windows)}")
     program.session.click(*title_bar(program.main(windows)))
@@ -238,7 +238,7 @@ def error_box_stays_above(start):
     # On Wayland the compositor activates the window clicked, and a box can take the activation
     # back only from an input event of its own: the user clicks the box.
     if start.with_x:
-        check(box.active, f"after a click on the main window the error box is not active: {windows}")
+        check(box.active, f"after a click on the main window the box is not active: {windows}")
     else:
         program.session.click(*title_bar(box))
         program.wait_active("a click on its title bar", ERROR_BOX)
