@@ -1,5 +1,6 @@
 #include "ErrorBox.h"
 
+#include "OwnedWindows.h"
 #include "WaylandModalBox.h"
 
 #include <FailureTexts.h>
@@ -57,6 +58,14 @@ public:
             grid->addItem(new QSpacerItem(TitleWidth(title) + TitleBarAllowance, 0),
                 grid->rowCount(), 0, 1, grid->columnCount());
         }
+    }
+
+    // Like the dialogs, the box is the program's, not a window of its own on the taskbar.
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            OwnedWindows::Showing(this);
+        QMessageBox::setVisible(visible);
     }
 
 protected:

@@ -6,7 +6,8 @@
 // line "ok" (or "error: ..."), so that a driver keeps one connection for a whole test:
 //   windows                      one line a window, tab-separated: id, active, minimized,
 //                                skip-taskbar, minimizable, maximizable, x, y, width, height,
-//                                parent id (or -), stacking position (bottom 0, or -), title
+//                                parent id (or -), stacking position (bottom 0, or -1), process
+//                                id (0 when unknown), title
 //   move X Y                     pointer to the screen position
 //   button CODE pressed|released a pointer button (Linux input code: 272 left)
 //   key CODE pressed|released    a key (Linux input code)
@@ -32,6 +33,7 @@ struct Window
     uint32_t state;
     int32_t x, y;
     uint32_t width, height;
+    uint32_t pid;
     struct Window *parent;
     int mapped;
     struct Window *next;
@@ -89,14 +91,15 @@ static void WindowGeometry(void *data, struct org_kde_plasma_window *proxy, int3
     window->height = height;
 }
 
+static void WindowPid(void *data, struct org_kde_plasma_window *proxy, uint32_t pid)
+{
+    (void)proxy;
+    ((struct Window *)data)->pid = pid;
+}
+
 static void IgnoreString(void *data, struct org_kde_plasma_window *proxy, const char *text)
 {
     (void)data, (void)proxy, (void)text;
-}
-
-static void IgnoreNumber(void *data, struct org_kde_plasma_window *proxy, uint32_t number)
-{
-    (void)data, (void)proxy, (void)number;
 }
 
 static void IgnoreDesktop(void *data, struct org_kde_plasma_window *proxy, int32_t number)
@@ -126,7 +129,7 @@ static const struct org_kde_plasma_window_listener windowListener = {
     .parent_window = WindowParent,
     .geometry = WindowGeometry,
     .icon_changed = IgnoreNothing,
-    .pid_changed = IgnoreNumber,
+    .pid_changed = WindowPid,
     .virtual_desktop_entered = IgnoreString,
     .virtual_desktop_left = IgnoreString,
     .application_menu = IgnoreMenu,
@@ -236,14 +239,14 @@ static void ListWindows(void)
         if (!window->mapped)
             continue;
         uint32_t state = window->state;
-        printf("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%u\t%u\t%s\t%d\t%s\n", window->uuid,
+        printf("%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%u\t%u\t%s\t%d\t%u\t%s\n", window->uuid,
             !!(state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE),
             !!(state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED),
             !!(state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_SKIPTASKBAR),
             !!(state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZABLE),
             !!(state & ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MAXIMIZABLE), window->x, window->y,
             window->width, window->height, window->parent ? window->parent->uuid : "-",
-            StackingPosition(window), window->title);
+            StackingPosition(window), window->pid, window->title);
     }
 }
 

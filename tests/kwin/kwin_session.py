@@ -31,8 +31,9 @@ class Window:
         self.x, self.y, self.width, self.height = (int(field) for field in fields[6:10])
         self.parent = None if fields[10] == "-" else fields[10]
         self.stacking = int(fields[11])
+        self.pid = int(fields[12])
         # KWin marks a second window of the same title with " <2>" and a left-to-right mark.
-        self.title = fields[12].split(" <")[0]
+        self.title = fields[13].split(" <")[0]
 
     def __repr__(self):
         states = [name for name in ("active", "minimized", "skip_taskbar", "maximizable")
@@ -171,11 +172,13 @@ class KWinSession:
         return sorted((Window(line) for line in self._ask("windows")),
                       key=lambda window: window.stacking)
 
-    def wait_for(self, what, condition):
-        """Waits until condition(windows) holds, and returns the windows then."""
+    def wait_for(self, what, condition, listing=None):
+        """Waits until condition(windows) holds, and returns the windows then; listing() gives
+        the windows looked at (all of them when it is not given)."""
+        listing = listing or self.windows
         deadline = time.monotonic() + TIMEOUT
         while True:
-            windows = self.windows()
+            windows = listing()
             if condition(windows):
                 return windows
             if time.monotonic() > deadline:

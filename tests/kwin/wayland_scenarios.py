@@ -9,7 +9,8 @@ Usage: dbus-run-session -- wayland_scenarios.py PROGRAM COMPOSITOR_CLIENT sessio
            lets a program neither keep a window off the taskbar nor have its windows leave the
            screen with another, so only the rules that it allows are checked: the window clicked
            comes to the front, a dialog that closes gives the activation back to the main window,
-           the error box stays above and active, and no fixed-size window can be maximised."""
+           the error box stays above the main window, and no fixed-size window can be
+           maximised."""
 
 import os
 import shutil
@@ -33,7 +34,7 @@ SERVERS = (b"Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1
 
 class Program:
     """The program started in a folder of its own, with the server list or without one, and its
-    windows in the compositor. The main window is the program's first window."""
+    windows in the compositor (those of its process). The main window is its first window."""
 
     def __init__(self, session, program, environment, servers=True):
         self.session = session
@@ -44,12 +45,16 @@ class Program:
         self.log = open(os.path.join(self.folder, "program.log"), "w")
         self.process = subprocess.Popen([program], cwd=self.folder, env=environment,
                                         stdout=self.log, stderr=subprocess.STDOUT)
-        windows = session.wait_for("the main window does not show",
-                                   lambda windows: any(w.title == MAIN for w in windows))
+        windows = self.wait_for("the main window does not show",
+                                lambda windows: any(w.title == MAIN for w in windows))
         self.main_id = next(w.id for w in windows if w.title == MAIN)
 
     def windows(self):
-        return self.session.windows()
+        return [w for w in self.session.windows() if w.pid == self.process.pid]
+
+    def wait_for(self, what, condition):
+        """Waits until condition(windows) holds for the program's windows, and returns them."""
+        return self.session.wait_for(what, condition, self.windows)
 
     def main(self, windows=None):
         return next(w for w in windows or self.windows() if w.id == self.main_id)
@@ -70,7 +75,7 @@ class Program:
         def active(windows):
             window = self.window(name, windows)
             return window is not None and window.active
-        return self.session.wait_for(f"{what}: {name} is not active", active)
+        return self.wait_for(f"{what}: {name} is not active", active)
 
     def open_dialog(self, title):
         """Opens the dialog from the main window by its menu's key, once the window takes it."""
@@ -128,7 +133,7 @@ def click_brings_to_front(start):
               f"a fixed-size window can be maximised: {program.main()}, {dialog}")
         # Where a dialog opens it covers the main window's title bar: the user moves it aside.
         program.session.drag(title_bar(dialog), (900, 500))
-        program.session.wait_for(f"{title} does not move aside",
+        program.wait_for(f"{title} does not move aside",
                                  lambda windows: program.titled(title, windows).y > 400)
         program.session.click(*title_bar(program.main()))
         windows = program.wait_active(f"a click on the main window's title bar over {title}", MAIN)
@@ -154,7 +159,7 @@ def closing_dialog_activates_main(start):
             program.session.keys(KEY_LEFTALT, KEY_F4)
         else:
             program.session.click(*close_button(program.session, dialog))
-        program.session.wait_for(f"{title} does not close by {how}",
+        program.wait_for(f"{title} does not close by {how}",
                                  lambda windows: program.titled(title, windows) is None)
         program.wait_active(f"{title} closed", MAIN)
         program.close()
@@ -204,7 +209,7 @@ def minimise_takes_all_windows(start):
         def all_off(windows):
             return all(w.minimized for w in windows
                        if w.id == program.main_id or w.title in DIALOGS)
-        program.session.wait_for(f"minimised by {how}, windows stay on the screen",
+        program.wait_for(f"minimised by {how}, windows stay on the screen",
                                  lambda windows: program.main(windows).minimized
                                  and all_off(windows))
         time.sleep(0.5)
@@ -215,7 +220,7 @@ def minimise_takes_all_windows(start):
             dialogs = [w for w in windows if w.title in DIALOGS]
             return main.active and not main.minimized and len(dialogs) == 2 and \
                 not any(w.minimized for w in dialogs)
-        windows = program.session.wait_for(
+        windows = program.wait_for(
             f"restored after {how}, the windows do not all come back with the main window "
             "active", all_back)
         entries = [w for w in windows if not w.skip_taskbar]
@@ -228,6 +233,9 @@ def error_box_stays_above(start):
     windows = program.wait_active("no error box on the first activation", ERROR_BOX)
     check(not program.error_box(windows).maximizable,
           f"the error box can be maximised: {program.error_box(windows)}")
+    entries = [w for w in windows if not w.skip_taskbar]
+    check(not start.with_x or [w.id for w in entries] == [program.main_id],
+          f"with the error box open the taskbar shows {entries}")
     program.session.click(*title_bar(program.main(windows)))
     # The click is handled at once; a window that comes up over the box would do so meanwhile.
     time.sleep(1)
@@ -243,7 +251,7 @@ def error_box_stays_above(start):
         program.session.click(*title_bar(box))
         program.wait_active("a click on its title bar", ERROR_BOX)
     program.session.keys(KEY_ENTER)
-    program.session.wait_for("the error box does not close",
+    program.wait_for("the error box does not close",
                              lambda windows: program.error_box(windows) is None)
     program.wait_active("the error box closed", MAIN)
 
