@@ -127,14 +127,13 @@ def one_taskbar_entry(start):
 def click_brings_to_front(start):
     for title in DIALOGS:
         program = start()
-        dialog = program.open_dialog(title)
-        dialog = program.titled(title, dialog)
+        dialog = program.titled(title, program.open_dialog(title))
         check(not program.main().maximizable and not dialog.maximizable,
               f"a fixed-size window can be maximised: {program.main()}, {dialog}")
         # Where a dialog opens it covers the main window's title bar: the user moves it aside.
         program.session.drag(title_bar(dialog), (900, 500))
         program.wait_for(f"{title} does not move aside",
-                                 lambda windows: program.titled(title, windows).y > 400)
+                         lambda windows: program.titled(title, windows).y > 400)
         program.session.click(*title_bar(program.main()))
         windows = program.wait_active(f"a click on the main window's title bar over {title}", MAIN)
         check(in_front(program.main(windows), program.titled(title, windows)),
@@ -160,7 +159,7 @@ def closing_dialog_activates_main(start):
         else:
             program.session.click(*close_button(program.session, dialog))
         program.wait_for(f"{title} does not close by {how}",
-                                 lambda windows: program.titled(title, windows) is None)
+                         lambda windows: program.titled(title, windows) is None)
         program.wait_active(f"{title} closed", MAIN)
         program.close()
 
@@ -178,7 +177,7 @@ def title_bar_height(session, window):
         if window.x <= x < window.x + window.width and window.y < y < window.y + window.height \
                 and width > window.width // 2:
             return y - window.y
-    raise TestFailure(f"no X window of {window} in:\n{tree}")
+    raise TestFailure(f"{window} is no X window: the program does not run through XWayland")
 
 
 # The centres of the buttons of a title bar: KWin's own configuration of the test puts the minimise
@@ -206,12 +205,10 @@ def minimise_takes_all_windows(start):
         else:
             program.session.click(*minimise_button(program.session, program.main()))
 
-        def all_off(windows):
-            return all(w.minimized for w in windows
-                       if w.id == program.main_id or w.title in DIALOGS)
+        # A dialog that leaves the screen is hidden, and so leaves the list too.
         program.wait_for(f"minimised by {how}, windows stay on the screen",
-                                 lambda windows: program.main(windows).minimized
-                                 and all_off(windows))
+                         lambda windows: program.main_id in (w.id for w in windows)
+                         and all(w.minimized for w in windows))
         time.sleep(0.5)
         program.session.taskbar("restore", program.main())
 
@@ -224,7 +221,8 @@ def minimise_takes_all_windows(start):
             f"restored after {how}, the windows do not all come back with the main window "
             "active", all_back)
         entries = [w for w in windows if not w.skip_taskbar]
-        check(len(entries) == 1, f"after the restore the taskbar shows {entries}")
+        check([w.id for w in entries] == [program.main_id],
+              f"after the restore the taskbar shows {entries}")
         program.close()
 
 
@@ -243,8 +241,8 @@ def error_box_stays_above(start):
     box, main = program.error_box(windows), program.main(windows)
     check(box is not None and in_front(box, main),
           f"after a click on the main window the error box is not above it: {windows}")
-    # On Wayland the compositor activates the window clicked, and a box can take the activation
-    # back only from an input event of its own: the user clicks the box.
+    # On Wayland, Qt 6.4 and KWin 5.27 activate the window clicked, and the box cannot take the
+    # activation back without an input event of its own: the user clicks the box.
     if start.with_x:
         check(box.active, f"after a click on the main window the box is not active: {windows}")
     else:
@@ -252,7 +250,7 @@ def error_box_stays_above(start):
         program.wait_active("a click on its title bar", ERROR_BOX)
     program.session.keys(KEY_ENTER)
     program.wait_for("the error box does not close",
-                             lambda windows: program.error_box(windows) is None)
+                     lambda windows: program.error_box(windows) is None)
     program.wait_active("the error box closed", MAIN)
 
 
