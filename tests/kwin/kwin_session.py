@@ -128,7 +128,9 @@ class KWinSession:
         while not os.path.exists(os.path.join(self.runtime, "wayland-0.lock")) or \
                 not self._client_started(client_program):
             if self.kwin.poll() is not None or time.monotonic() > deadline:
-                raise TestFailure("KWin did not start:\n" + self.kwin_log())
+                failure = TestFailure("KWin did not start:\n" + self.kwin_log())
+                self.close()
+                raise failure
             time.sleep(0.1)
 
     def _client_started(self, program):

@@ -14,6 +14,7 @@ Usage: dbus-run-session -- wayland_scenarios.py PROGRAM COMPOSITOR_CLIENT sessio
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -285,6 +286,8 @@ class Starter:
 
 def main():
     program_file, client, mode = sys.argv[1:4]
+    # A test run that is stopped still ends KWin and gives back its X display.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
     session = KWinSession(client)
     start = Starter(session, program_file, mode)
     failures = 0
@@ -302,6 +305,7 @@ def main():
             start.end_all()
             sys.stdout.flush()
     finally:
+        start.end_all()
         session.close()
     return 1 if failures else 0
 
