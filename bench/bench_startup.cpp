@@ -2,7 +2,8 @@
 // six 1 MB names in login.ini against a normal start. The programs run alternately, each in its
 // own process; the medians are compared.
 //
-//   bench_startup [rounds]     (default 20; QT_QPA_PLATFORM defaults to offscreen)
+//   bench_startup [rounds [PROBE BARE_WINDOW]]
+//     (default 20 rounds, of the programs as built; QT_QPA_PLATFORM defaults to offscreen)
 
 #include <algorithm>
 #include <chrono>
@@ -104,6 +105,10 @@ void Report(const char *what, const Series &measured, const Series &baseline, do
 int main(int argc, char *argv[])
 {
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 20;
+    // Copies of the two, stripped as the package ships the program, where the platform reads
+    // each program file whole as it connects (KWin's Wayland session).
+    const char *probe = argc > 3 ? argv[2] : STARTUP_PROBE;
+    const char *bareWindow = argc > 3 ? argv[3] : BARE_WINDOW;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const auto scratch
         = std::filesystem::temp_directory_path() / ("tarvelin-bench-" + std::to_string(getpid()));
@@ -115,13 +120,13 @@ int main(int argc, char *argv[])
     WriteServerList(scratch / "large", 1 << 20);
 
     Series bare, empty, normal, large;
-    Start(BARE_WINDOW, scratch / "normal"); // warm the caches
-    Start(STARTUP_PROBE, scratch / "normal");
+    Start(bareWindow, scratch / "normal"); // warm the caches
+    Start(probe, scratch / "normal");
     const std::function<void()> starts[] = {
-        [&] { bare.Add(Start(BARE_WINDOW, scratch / "normal")); },
-        [&] { empty.Add(Start(BARE_WINDOW, scratch / "normal", "--no-text")); },
-        [&] { normal.Add(Start(STARTUP_PROBE, scratch / "normal")); },
-        [&] { large.Add(Start(STARTUP_PROBE, scratch / "large")); },
+        [&] { bare.Add(Start(bareWindow, scratch / "normal")); },
+        [&] { empty.Add(Start(bareWindow, scratch / "normal", "--no-text")); },
+        [&] { normal.Add(Start(probe, scratch / "normal")); },
+        [&] { large.Add(Start(probe, scratch / "large")); },
     };
     // Each round starts with another program, so that none always follows the same one (the
     // large start leaves megabytes for the system to reclaim, for instance).

@@ -29,3 +29,7 @@ WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine
 # KDE's window manager with its Breeze title bars, for the scenarios that run under it as well as
 # under openbox; without the recommended packages, which bring much of the Plasma desktop.
 KWIN_PACKAGES=(kwin-x11 kwin-style-breeze dbus-daemon procps)
+# Plasma's Wayland session for the scenarios that run on it: KWin on a virtual screen with
+# XWayland, Qt's Wayland platform, and what the tests' own Wayland client is built from.
+KWIN_WAYLAND_PACKAGES=(kwin-wayland kwin-style-breeze xwayland plasma-wayland-protocols
+    libwayland-dev libwayland-bin qt6-wayland python3-dbus dbus-daemon x11-utils)

@@ -1,5 +1,8 @@
 #include "ErrorBox.h"
 
+#include "OwnedWindows.h"
+#include "WaylandModalBox.h"
+
 #include <FailureTexts.h>
 #include <ThrowSite.h>
 
@@ -48,12 +51,21 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
+        KeepModalBoxAboveOnWayland(this, over);
         // QMessageBox sizes itself to its layout whenever it shows: a row as wide as the title bar
         // needs keeps it that wide.
         if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
             grid->addItem(new QSpacerItem(TitleWidth(title) + TitleBarAllowance, 0),
                 grid->rowCount(), 0, 1, grid->columnCount());
         }
+    }
+
+    // Like the dialogs, the box is the program's, not a window of its own on the taskbar.
+    void setVisible(bool visible) override
+    {
+        if (visible && !isVisible())
+            OwnedWindows::Showing(this);
+        QMessageBox::setVisible(visible);
     }
 
 protected:
