@@ -6,6 +6,7 @@
 
 #include <EResNotFound.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -38,10 +39,33 @@ HICON MakeBlankIcon()
     return Checked(CreateIconIndirect(&info));
 }
 
+struct OwnedWindows
+{
+    HWND owner;
+    std::vector<HWND> shown;
+};
+
+BOOL CALLBACK AddIfShownAndOwned(HWND window, LPARAM found)
+{
+    OwnedWindows &owned = *reinterpret_cast<OwnedWindows *>(found);
+    if (GetWindow(window, GW_OWNER) == owned.owner && IsWindowVisible(window))
+        owned.shown.push_back(window);
+    return TRUE;
+}
+
+// The windows on the screen that the window owns, from front to back.
+std::vector<HWND> ShownWindowsOwned(HWND owner)
+{
+    OwnedWindows owned { owner, {} };
+    EnumThreadWindows(GetCurrentThreadId(), AddIfShownAndOwned, reinterpret_cast<LPARAM>(&owned));
+    return owned.shown;
+}
+
 } // namespace
 
 ApplicationWindow::ApplicationWindow(ApplicationEvents &application, const std::string &title)
     : application(application)
+    , caption(WideOf(title))
 {
     icons[ICON_SMALL].reset(
         LoadProgramIcon(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
@@ -59,7 +83,7 @@ ApplicationWindow::ApplicationWindow(ApplicationEvents &application, const std::
     windowClass.lpszClassName = ApplicationClass;
     Checked(RegisterClassExW(&windowClass));
     // No size: it is never seen, only its taskbar button is.
-    Checked(CreateWindowExW(0, ApplicationClass, WideOf(title).c_str(),
+    Checked(CreateWindowExW(0, ApplicationClass, caption.c_str(),
         WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
         nullptr, GetModuleHandleW(nullptr), this));
@@ -67,7 +91,31 @@ ApplicationWindow::ApplicationWindow(ApplicationEvents &application, const std::
     for (const UINT command : { SC_MAXIMIZE, SC_SIZE, SC_MOVE })
         DeleteMenu(systemMenu, command, MF_BYCOMMAND);
     // Shown for its taskbar button only: taking the activation here would cost a round of focus
-    // changes before the main window takes it anyway.
+    // changes before the main window takes it anyway. Under Wine the main window's caption tells
+    // when (MainWindowExStyle).
+    if (!UnderWine())
+        ShowWindow(Window(), SW_SHOWNA);
+}
+
+DWORD ApplicationWindow::MainWindowExStyle(std::wstring_view mainCaption)
+{
+    if (!MainWindowCarriesTaskbarEntry(caption, mainCaption)) {
+        if (UnderWine())
+            ShowWindow(Window(), SW_SHOWNA);
+        return 0;
+    }
+    SetWindowLongPtrW(
+        Window(), GWL_EXSTYLE, GetWindowLongPtrW(Window(), GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+    return WS_EX_APPWINDOW;
+}
+
+void ApplicationWindow::MainWindowShown(HWND main)
+{
+    if (mainWithEntry || !(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_APPWINDOW))
+        return;
+    mainWithEntry = main;
+    // After the main window, so that KWin numbers this one, which it shows nowhere: the main
+    // window keeps its title also as it comes and goes with the program.
     ShowWindow(Window(), SW_SHOWNA);
 }
 
@@ -85,7 +133,7 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             PostMessageW(Window(), PassActivation, 0, 0);
         return 0;
     case PassActivation:
-        if (GetActiveWindow() == Window() && !IsIconic(Window()))
+        if (GetActiveWindow() == Window() && !IsIconic(mainWithEntry ? mainWithEntry : Window()))
             application.CameBack();
         return 0;
     case WM_SYSCOMMAND:
@@ -124,8 +172,18 @@ LRESULT ApplicationWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 // the user's too.
 void ApplicationWindow::BringBack()
 {
-    ShowOwnedPopups(Window(), TRUE);
-    ShowWindow(Window(), SW_SHOWNOACTIVATE);
+    if (!mainWithEntry) {
+        ShowOwnedPopups(Window(), TRUE);
+        ShowWindow(Window(), SW_SHOWNOACTIVATE);
+    } else {
+        // The window manager restored the main window already, and activates each window that maps
+        // after it: the windows map again from back to front, the main window in its place, as
+        // they do when the hidden window is restored.
+        ShowWindow(mainWithEntry, SW_HIDE);
+        for (auto window = minimised.rbegin(); window != minimised.rend(); ++window)
+            ShowWindow(*window, SW_SHOWNOACTIVATE);
+        minimised.clear();
+    }
     application.CameBack();
     application.UserActed();
 }
@@ -134,7 +192,25 @@ void ApplicationWindow::Minimise()
 {
     // As each window leaves the screen the system activates another one: none of them is the
     // user's choice.
-    application.Minimising([this] { ShowWindow(Window(), SW_MINIMIZE); });
+    application.Minimising([this] {
+        if (!mainWithEntry) {
+            ShowWindow(Window(), SW_MINIMIZE);
+            return;
+        }
+        // The main window stays, minimised, with the taskbar entry, and the others leave: the
+        // window manager would restore a main window that maps again while the hidden window
+        // shows.
+        minimised = ShownWindowsOwned(Window());
+        // The window that was active last comes back last, in front.
+        const HWND front = GetLastActivePopup(Window());
+        if (const auto found = std::ranges::find(minimised, front); found != minimised.end())
+            std::rotate(minimised.begin(), found, found + 1);
+        for (const HWND window : minimised) {
+            if (window != mainWithEntry)
+                ShowWindow(window, SW_HIDE);
+        }
+        ShowWindow(mainWithEntry, SW_MINIMIZE);
+    });
 }
 
 void ApplicationWindow::PostQuitRequest()

@@ -6,3 +6,8 @@ bool UnderWine()
 {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
+
+bool MainWindowCarriesTaskbarEntry(std::wstring_view title, std::wstring_view caption)
+{
+    return title == caption && UnderWine();
+}

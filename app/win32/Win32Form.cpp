@@ -68,13 +68,15 @@ void Win32Form::HandleNeeded()
         return;
     const bool single = design.frame == FrameKind::Single;
     const DWORD style = single ? SingleStyle : DialogStyle;
-    const DWORD exStyle = single ? SingleExStyle() : DialogExStyle;
+    const std::wstring caption = WideOfUtf8(design.caption);
+    const DWORD exStyle = (single ? SingleExStyle() : DialogExStyle)
+        | (main ? application.MainWindowExStyle(caption) : 0);
     const Win32Fonts &fonts = application.Fonts();
     RECT frame { 0, 0, fonts.Scale(design.clientWidth), fonts.Scale(design.clientHeight) };
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);
-    Checked(CreateWindowExW(exStyle, FormClass, WideOfUtf8(design.caption).c_str(), style,
-        design.left, design.top, frame.right - frame.left, frame.bottom - frame.top,
-        application.Window(), menu.get(), GetModuleHandleW(nullptr), this));
+    Checked(CreateWindowExW(exStyle, FormClass, caption.c_str(), style, design.left, design.top,
+        frame.right - frame.left, frame.bottom - frame.top, application.Window(), menu.get(),
+        GetModuleHandleW(nullptr), this));
     if (single) {
         SendMessageW(window.get(), WM_SETICON, ICON_BIG, LPARAM(application.Icon(ICON_BIG)));
         SendMessageW(window.get(), WM_SETICON, ICON_SMALL, LPARAM(application.Icon(ICON_SMALL)));
@@ -144,6 +146,8 @@ void Win32Form::Show()
         SetForegroundWindow(window.get());
         SetActiveWindow(window.get());
     }
+    if (main)
+        application.MainWindowShown(window.get());
 }
 
 void Win32Form::BringToFront()
@@ -240,6 +244,11 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // Minimising the main window minimises the program, open dialogs included.
         if ((wParam & 0xFFF0) == SC_MINIMIZE && main) {
             application.Minimise();
+            return 0;
+        }
+        // Only a main window that carries the taskbar entry is ever minimised itself.
+        if ((wParam & 0xFFF0) == SC_RESTORE && main && IsIconic(window.get())) {
+            application.MainWindowRestored();
             return 0;
         }
         // Alt (or F10) pressed and released alone gives the menu bar the keyboard and the mouse.

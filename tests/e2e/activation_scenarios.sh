@@ -124,17 +124,7 @@ minimise_and_restore() {
     xdotool windowminimize "$main"
     for _ in $(seq 50); do xwininfo -id "$main" | grep -q IsUnMapped && break; sleep 0.1; done
     sleep 0.5
-    # The taskbar button is the main window's on Linux; Tarvelin.exe has a hidden window of its
-    # own that carries it.
-    if [ -n "$windows" ]; then
-        for id in $(xdotool search --name '^Tarvelin$'); do
-            if [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ]; then
-                xdotool windowactivate "$id"
-            fi
-        done
-    else
-        xdotool windowactivate "$main"
-    fi
+    xdotool windowactivate "$(taskbar_entries)"
 }
 
 # After a restore: with the main window in front it is active again ($1 -); with the settings

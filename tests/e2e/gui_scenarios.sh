@@ -285,17 +285,9 @@ topmost() {
         tail -n 1 | xargs printf '%d\n'
 }
 
-# Restores the program that was minimised from window $1, as its taskbar button would: Tarvelin.exe
-# has a hidden window of its own for it, which the window manager activates.
+# Restores the program that was minimised, as its taskbar entry would.
 restore() {
-    if [ -n "$windows" ]; then
-        for id in $(xdotool search --name '^Tarvelin$'); do
-            [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ] && taskbar=$id
-        done
-        xdotool windowactivate "$taskbar"
-    else
-        xdotool windowactivate "$1"
-    fi
+    xdotool windowactivate "$(taskbar_entries)"
 }
 
 scenario="a dialog that closes hands the activation to the window the user brought to the front"
@@ -329,7 +321,7 @@ for dialog in 'O programu Tarvelin:alt+p' 'Nastavení serverů:alt+n'; do
     xdotool windowminimize "$main"
     for _ in $(seq 50); do xwininfo -id "$main" | grep -q IsUnMapped && break; sleep 0.1; done
     sleep 0.5
-    restore "$main"
+    restore
     stays_active "$main" Tarvelin
     # The focus is back on the second server's button.
     key Return

@@ -73,21 +73,27 @@ at() {
     echo $(($4 + $2)) $(($5 + $6 - 169 + $3))
 }
 
-# Restores the program that was minimised from window $1, as its taskbar entry would:
-# Tarvelin.exe has a hidden window of its own for it, which the window manager activates.
+# Fails unless the window manager shows the main window $1 under its caption, and the program's one
+# taskbar entry under the application title: both read "Tarvelin", and kwin numbers windows of one
+# title.
+titles_shown() {
+    [ "$(shown_title "$1")" = Tarvelin ] ||
+        fail "$scenario: the main window's title reads \"$(shown_title "$1")\""
+    entries=$(taskbar_entries)
+    [ "$(echo $entries | wc -w)" = 1 ] || fail "$scenario: $(echo $entries | wc -w) taskbar entries"
+    [ "$(shown_title "$entries")" = Tarvelin ] ||
+        fail "$scenario: the taskbar entry reads \"$(shown_title "$entries")\""
+}
+
+# Restores the program that was minimised, as its taskbar entry would.
 restore() {
-    if [ -n "$windows" ]; then
-        for id in $(xdotool search --name '^Tarvelin$'); do
-            [ "$(xwininfo -id "$id" | sed -n 's/ *Width: //p')" = 1 ] && taskbar=$id
-        done
-        xdotool windowactivate "$taskbar"
-    else
-        xdotool windowactivate "$1"
-    fi
+    xdotool windowactivate "$(taskbar_entries)"
 }
 
 start "$work/1"
 main=$(active_window Tarvelin)
+scenario="the main window's title and the taskbar entry read as their captions"
+titles_shown "$main"
 for dialog in 'Nastavení serverů:alt+n' 'O programu Tarvelin:alt+p'; do
     title=${dialog%:*}
     scenario="a click on the main window's visible part brings it in front of the $title dialog"
@@ -124,8 +130,9 @@ all_mapped IsUnMapped "$main" "$settings" "$about"
 # Coming back from the taskbar is no activation: the main window loads nothing.
 printf "$SERVERS" | sed 's/^Praha/Changed/' >"$work/1/login.ini"
 sleep 0.5
-restore "$main"
+restore
 all_mapped IsViewable "$main" "$settings" "$about"
+titles_shown "$main"
 for id in "$settings" "$about"; do no_taskbar_entry "$id" "$(xdotool getwindowname "$id")"; done
 # The Linux program leaves the activation to the window manager, which activates the window it
 # restored: the dialogs come back behind it, without taking it, and the focus is back on the first

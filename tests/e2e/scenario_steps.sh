@@ -50,3 +50,22 @@ start_in() {
         echo $code >"$1.rc"
     ) &
 }
+
+# The title that the window manager shows for window $1: its _NET_WM_VISIBLE_NAME, which a window
+# manager sets where it shows a title of its own making (kwin numbers windows of one title,
+# "Tarvelin <2>"), otherwise the window's _NET_WM_NAME.
+shown_title() {
+    for property in _NET_WM_VISIBLE_NAME _NET_WM_NAME; do
+        shown=$(xprop -id "$1" "$property" | sed -n 's/^[^=]*= "\(.*\)"$/\1/p')
+        [ -n "$shown" ] && break
+    done
+    printf '%s\n' "$shown"
+}
+
+# The windows that the window manager lists with a taskbar entry (all but those in
+# _NET_WM_STATE_SKIP_TASKBAR), minimised ones too, one id a line.
+taskbar_entries() {
+    for id in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
+        xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || printf '%d\n' "$id"
+    done
+}
