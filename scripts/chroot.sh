@@ -3,7 +3,7 @@
 #
 # Usage: chroot.sh make DIR SUITE ARCHS PACKAGES...
 #   Makes a minimal Debian SUITE in DIR (the host's architecture, the others of the comma-separated
-#   ARCHS added) from the mirror the host uses, with the suite's updates and security fixes, and
+#   ARCHS added) from Debian's mirror, with the suite's updates and security fixes, and
 #   installs the PACKAGES it lacks, without their recommendations. A DIR made before is kept, so
 #   several test suites share one system and each adds what it needs.
 #        chroot.sh run DIR COMMAND...
@@ -11,6 +11,8 @@
 #   environment. Its mounts, processes and network are its own: they all end with it, and its X
 #   servers' display numbers are nobody else's.
 set -euo pipefail
+# debootstrap, the namespaces and chroot take root.
+[ "$(id -u)" -eq 0 ] || exec sudo "$0" "$@"
 source="$(cd "$(dirname "$0")/.." && pwd)"
 mirror=http://deb.debian.org/debian
 
@@ -28,7 +30,6 @@ enter() {
         mount -t tmpfs -o mode=1777 tmpfs "$dir/dev/shm"
         mkdir -p "$dir$source"
         mount --bind "$source" "$dir$source"
-        cd "$source"
         exec chroot "$dir" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
             TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive sh -c "cd \"\$0\" && exec \"\$@\"" \
             "$source" "$@"
