@@ -54,7 +54,12 @@ managed() {
 start_kwin() {
     mkdir -p "$work/kwin"
     printf '[org.kde.kdecoration2]\nlibrary=org.kde.breeze\ntheme=Breeze\n' >"$work/kwin/kwinrc"
-    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- kwin_x11 >"$work/kwin.log" 2>&1 &
+    # kwin 6 leaves its shortcuts (Alt+F4 among them) to the shortcut daemon, which Plasma starts
+    # on the session bus beside it; kwin 5 has none and keeps them itself. The daemon ends with
+    # the X server.
+    shortcuts=$(ls /usr/lib/*/libexec/kglobalacceld 2>/dev/null | head -n 1)
+    XDG_CONFIG_HOME=$work/kwin KWIN_COMPOSE=N dbus-run-session -- \
+        sh -c '[ -z "$0" ] || "$0" & exec kwin_x11' "$shortcuts" >"$work/kwin.log" 2>&1 &
     wm_pid=$!
     for _ in $(seq 100); do
         kwin_pid=$(pgrep -P "$wm_pid" -x kwin_x11 || true)

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -49,6 +50,25 @@ void OwnedWindows::OwnerRestored(QWidget *owner)
     // A window manager puts a window it does not activate on top when the window it restored has
     // not taken the focus yet.
     owner->raise();
+}
+
+bool OwnedWindows::OwnerMinimising(QWidget *owner)
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    // The window manager marks a window it minimises with the ICCCM's iconic state before it
+    // moves the focus on; asked now, the X server already has the mark.
+    const xcb_atom_t state = Atom(connection, "WM_STATE");
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+            xcb_get_property(connection, false, xcb_window_t(owner->winId()), state, state, 0, 1),
+            nullptr),
+        &std::free);
+    constexpr uint32_t iconicState = 3;
+    return reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4
+        && *static_cast<const uint32_t *>(xcb_get_property_value(reply.get())) == iconicState;
 }
 
 void OwnedWindows::Showing(QWidget *window)

@@ -22,6 +22,11 @@ public:
     // without taking the activation from it.
     void OwnerRestored(QWidget *owner);
 
+    // Whether the window manager has minimised the main window `owner` though Qt has not told
+    // the program yet. kwin 6 hands the focus on to a dialog of the program as it minimises the
+    // main window, and Qt reports that activation first.
+    static bool OwnerMinimising(QWidget *owner);
+
     // Called before an owned window shows: gives it no taskbar entry of its own. A window
     // manager takes the window's states from it at each showing, and forgets them at each hiding.
     static void Showing(QWidget *window);

@@ -39,7 +39,7 @@ QtForm::QtForm(FormEvents &form, const FormDesign &design, QtForm *owner)
     : QWidget(nullptr, design.frame == FrameKind::Single ? SingleFrame : DialogFrame)
     , form(form)
     , frame(design.frame)
-    , owned(owner)
+    , owner(owner)
     , textHeight(TextHeight())
 {
     if (owner)
@@ -133,7 +133,7 @@ void QtForm::setVisible(bool visible)
 {
     if (visible) {
         form.Showing();
-        if (owned && !isVisible())
+        if (owner && !isVisible())
             OwnedWindows::Showing(this);
     }
     QWidget::setVisible(visible);
@@ -184,9 +184,10 @@ bool QtForm::Active() const
 bool QtForm::event(QEvent *event)
 {
     // A window manager may hand the focus to a window that the program has just hidden (a dialog
-    // that leaves with the minimised main window) before it learns of the hiding: that is nobody's
-    // activation.
-    if (event->type() == QEvent::WindowActivate && isVisible())
+    // that leaves with the minimised main window) before it learns of the hiding, or to a dialog
+    // that is about to leave with the main window it minimises: that is nobody's activation.
+    if (event->type() == QEvent::WindowActivate && isVisible()
+        && !(owner && OwnedWindows::OwnerMinimising(owner)))
         form.Activated();
     // Labels size themselves to their texts when the window shows: measuring them at start-up
     // would load every font of a dialog that may never be opened.
@@ -199,7 +200,7 @@ bool QtForm::event(QEvent *event)
 
 void QtForm::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::WindowStateChange && !owned) {
+    if (event->type() == QEvent::WindowStateChange && !owner) {
         const bool wasMinimised
             = static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMinimized;
         if (isMinimized() && !wasMinimised)

@@ -52,7 +52,7 @@ protected:
 private:
     FormEvents &form;
     const FrameKind frame;
-    const bool owned;
+    QtForm *const owner; // nullptr for the main window
     OwnedWindows ownedWindows; // the main window's
     QWidget *clientArea;
     QMenuBar *menuBar = nullptr;

@@ -9,6 +9,8 @@ Usage: accessible_names.py PROGRAM SCRATCH-FOLDER   (inside dbus-run-session, on
 import os
 import sys
 
+import pyatspi
+
 from atspi_program import Program, controls, descendants, named, press, wait_for
 
 SERVERS = ["Praha", "Brno", "Ostrava", "Plzen", "Olomouc", "Liberec"]
@@ -16,9 +18,9 @@ ADDRESSES = [f"10.0.0.{n}" for n in range(1, 7)]
 PORTS = [str(2590 + n) for n in range(1, 7)]
 
 # Per window: its role and the names of its edits and its buttons, in the order of the tree.
-MAIN = ("frame", ["IP adresa", "Port"], SERVERS + ["OK"])
+MAIN = (pyatspi.ROLE_FRAME, ["IP adresa", "Port"], SERVERS + ["OK"])
 SETTINGS = (
-    "dialog",
+    pyatspi.ROLE_DIALOG,
     [
         f"Server {server}: {column}"
         for server in range(1, 7)
@@ -26,14 +28,14 @@ SETTINGS = (
     ],
     ["Uložit", "Zrušit"],
 )
-ABOUT = ("dialog", [], [])
+ABOUT = (pyatspi.ROLE_DIALOG, [], [])
 ABOUT_DESCRIPTION = (
     "Tarvelin v. 2.0 Druhé vylepšené vydání Tarvelinu s možností nastavování serverů. "
     "Tým Tarvelinu tym@example.org Web: example.org © 2026 Tým Tarvelinu"
 )
 
 # Containers that hold controls and have no text of their own on the window.
-CONTAINERS = {"filler", "menu bar"}
+CONTAINERS = {pyatspi.ROLE_FILLER, pyatspi.ROLE_MENU_BAR}
 
 failures = []
 
@@ -45,17 +47,21 @@ def check(what, found, expected):
 
 def check_window(window, expected):
     role, edits, buttons = expected
-    check(f"role of {window.name!r}", window.getRoleName(), role)
-    check(f"edits of {window.name!r}", [edit.name for edit in controls(window, "text")], edits)
+    check(f"role of {window.name!r}", str(pyatspi.Role(window.getRole())), str(role))
+    check(
+        f"edits of {window.name!r}",
+        [edit.name for edit in controls(window, pyatspi.ROLE_TEXT)],
+        edits,
+    )
     check(
         f"buttons of {window.name!r}",
-        [button.name for button in controls(window, "push button")],
+        [button.name for button in controls(window, pyatspi.ROLE_PUSH_BUTTON)],
         buttons,
     )
     unnamed = [
         found.getRoleName()
         for found in descendants(window)
-        if not found.name and found.getRoleName() not in CONTAINERS
+        if not found.name and found.getRole() not in CONTAINERS
     ]
     check(f"controls without a name in {window.name!r}", unnamed, [])
 
@@ -73,20 +79,20 @@ def main():
         # The first activation has loaded the captions.
         wait_for(
             "captions from login.ini",
-            lambda: [button.name for button in controls(main_window, "push button")][:1]
+            lambda: [button.name for button in controls(main_window, pyatspi.ROLE_PUSH_BUTTON)][:1]
             == SERVERS[:1],
         )
         check_window(main_window, MAIN)
 
-        press(named(main_window, "menu item", "Nastavení"))
+        press(named(main_window, pyatspi.ROLE_MENU_ITEM, "Nastavení"))
         check_window(program.window("Nastavení serverů"), SETTINGS)
 
-        press(named(main_window, "menu item", "O programu"))
+        press(named(main_window, pyatspi.ROLE_MENU_ITEM, "O programu"))
         about = program.window("O programu Tarvelin")
         check_window(about, ABOUT)
         check("description of the about dialog", about.description, ABOUT_DESCRIPTION)
 
-        press(named(main_window, "menu item", "Konec"))
+        press(named(main_window, pyatspi.ROLE_MENU_ITEM, "Konec"))
         program.end_with(0)
     finally:
         program.kill()

@@ -10,6 +10,8 @@ Usage: atspi_field_text.py PROGRAM SCRATCH-FOLDER   (inside dbus-run-session, on
 import os
 import sys
 
+import pyatspi
+
 from atspi_program import Program, named, press, wait_for
 
 LINES = [b"Praha", b"Brno", b"Ostrava", b"Plzen", b"Olomouc", b"Liberec"]
@@ -40,16 +42,20 @@ def main():
     program = Program(program_file, game)
     try:
         main_window = program.window("Tarvelin")
-        press(named(main_window, "menu item", "Nastavení"))
+        press(named(main_window, pyatspi.ROLE_MENU_ITEM, "Nastavení"))
         dialog = program.window("Nastavení serverů")
+
+        def field(name):
+            return named(dialog, pyatspi.ROLE_TEXT, name)
+
         wait_for(
             "the dialog's fields filled from login.ini",
-            lambda: named(dialog, "text", CASES[0][0]).queryText().getText(0, -1) == "Praha",
+            lambda: field(CASES[0][0]).queryText().getText(0, -1) == "Praha",
         )
-        for field, text, _, _ in CASES:
-            if not named(dialog, "text", field).queryEditableText().setTextContents(text):
-                raise AssertionError(f"the field {field!r} refused its text")
-        press(named(dialog, "push button", "Uložit"))
+        for name, text, _, _ in CASES:
+            if not field(name).queryEditableText().setTextContents(text):
+                raise AssertionError(f"the field {name!r} refused its text")
+        press(named(dialog, pyatspi.ROLE_PUSH_BUTTON, "Uložit"))
 
         expected = list(LINES)
         for _, _, line, saved_line in CASES:
@@ -61,7 +67,7 @@ def main():
             with open(path, "rb") as server_list:
                 raise AssertionError(f"login.ini holds {server_list.read()!r}, not {expected!r}")
 
-        press(named(main_window, "menu item", "Konec"))
+        press(named(main_window, pyatspi.ROLE_MENU_ITEM, "Konec"))
         program.end_with(0)
     finally:
         program.kill()

@@ -5,7 +5,7 @@ XDG_RUNTIME_DIR set to a scratch folder, where the accessibility bus keeps its s
 
     program = Program(path, folder)        # started in folder, registered on the bus
     dialog = program.window("Nastavení serverů")
-    fields = controls(dialog, "text")
+    fields = controls(dialog, pyatspi.ROLE_TEXT)
     press(menu_item)
     program.end_with(0)
 """
@@ -44,8 +44,11 @@ def descendants(accessible):
 
 
 def controls(window, role):
-    """The objects of a window with the role named as AT-SPI names it ("push button", "text")."""
-    return [found for found in descendants(window) if found.getRoleName() == role]
+    """The objects of a window with the role given by its AT-SPI constant (pyatspi.ROLE_TEXT).
+
+    By the constant, not by the role's name: releases of AT-SPI name some roles differently
+    ("push button" became "button")."""
+    return [found for found in descendants(window) if found.getRole() == role]
 
 
 def named(window, role, name):
