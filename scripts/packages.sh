@@ -29,3 +29,6 @@ WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine
 # KDE's window manager with its Breeze title bars, for the scenarios that run under it as well as
 # under openbox; without the recommended packages, which bring much of the Plasma desktop.
 KWIN_PACKAGES=(kwin-x11 kwin-style-breeze dbus-daemon procps)
+# GNOME Shell, headless on its Wayland session with XWayland, for the scenarios that run under it,
+# and Qt's Wayland plugin, which a user may choose there; without the recommended packages.
+GNOME_PACKAGES=(gnome-shell xwayland python3-dbus qt6-wayland xdotool)

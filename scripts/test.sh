@@ -11,6 +11,7 @@ install_missing_packages "${BUILD_PACKAGES[@]}" clang libclang-rt-dev e2fsprogs 
     libglib2.0-bin acl lintian man-db groff-base locales \
     at-spi2-core python3-pyatspi dbus-daemon
 install_missing_packages --no-install-recommends "${KWIN_PACKAGES[@]}"
+install_missing_packages --no-install-recommends "${GNOME_PACKAGES[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build
