@@ -46,7 +46,7 @@ trap end_wine EXIT
 # open whatever output it has: ctest would then wait for them to end.
 wine cmd /c exit </dev/null >/dev/null 2>&1
 
-ctest --test-dir build-win64 --output-on-failure -j2
+ctest --test-dir build-win64 --output-on-failure -j2 -LE gnome
 ctest --test-dir build-win32 --output-on-failure -L package
 
 if [ -e "$HOME/.wine" ]; then

@@ -135,9 +135,9 @@ class GnomeSession:
         with open(os.path.join(self.work, "shell.log"), errors="replace") as log:
             return "".join(log.readlines()[-40:])
 
-    def _spawn(self, command, log_name, **extra):
+    def _spawn(self, command, log_name):
         log = open(os.path.join(self.work, log_name), "w")
-        process = subprocess.Popen(command, env=dict(self.environment, **extra), stdin=subprocess.DEVNULL,
+        process = subprocess.Popen(command, env=self.environment, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         self.processes.append(process)
         return process
@@ -201,7 +201,9 @@ class GnomeSession:
         # start-up animation is not heard.
         wait_for("the overview to close",
                  lambda: self.eval("Main.overview.hide(), !Main.overview.visible"))
-        self.program_environment = dict(self.environment, WAYLAND_DISPLAY="wayland-0", DISPLAY=":0")
+        # What a GNOME session gives its programs.
+        self.program_environment = dict(self.environment, WAYLAND_DISPLAY="wayland-0", DISPLAY=":0",
+                                        XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland")
 
     def x_authority(self):
         """The X authority of XWayland, which mutter writes once it starts it."""

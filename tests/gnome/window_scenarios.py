@@ -39,7 +39,7 @@ WINDOWS = """global.display.sort_windows_by_stacking(global.display.list_all_win
     skipTaskbar: w.is_skip_taskbar(),
     inTabList: TAB_LIST.includes(w),
     canMaximise: w.can_maximize(), canMinimise: w.can_minimize(), above: w.is_above(),
-    userTime: w.get_user_time(), attention: w.demands_attention,
+    type: w.get_window_type(), transient: Boolean(w.get_transient_for()),
     frame: (r => [r.x, r.y, r.width, r.height])(w.get_frame_rect()),
   }))""".replace("TAB_LIST", TAB_LIST)
 
