@@ -191,10 +191,17 @@ class Scenarios:
             self.all_back(everything)
             main = self.active(MAIN)
 
+        # The next program's windows open where these are: this one ends first.
+        self.key("alt", "F4")
+        try:
+            self.running[0].wait(30)
+        except subprocess.TimeoutExpired:
+            self.fail("the program did not end at Alt+F4")
+
         self.scenario = "the error box stays above and active"
         self.start(os.path.join(self.work, "empty"), None)
         box = self.active(MAIN)
-        second = [w for w in self.shown(MAIN) if w["id"] not in (box["id"], main["id"])]
+        second = [w for w in self.shown(MAIN) if w["id"] != box["id"]]
         if len(second) != 1:
             self.fail("no main window beside the error box")
         self.frames_offer(box, dialog=True)
