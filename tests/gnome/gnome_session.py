@@ -243,14 +243,24 @@ class GnomeSession:
     def click_x_window(self, x, y):
         """Clicks the X window (a frame too) at the screen point (x, y) once XWayland has the
         pointer there: before that, the button goes to where XWayland last had it."""
-        self.move_to(x, y)
         environment = dict(self.program_environment, XAUTHORITY=self.x_authority())
 
         def arrived():
             where = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=environment,
                                    capture_output=True, text=True).stdout.split()
             return f"X={x}" in where and f"Y={y}" in where
-        wait_for(f"XWayland's pointer at {x},{y}", arrived, 5)
+
+        # XWayland learns of the pointer from motion over its windows only: a window that had
+        # not taken input yet when the pointer came needs the motion again.
+        for _ in range(5):
+            self.move_to(x, y)
+            try:
+                wait_for(f"XWayland's pointer at {x},{y}", arrived, 1)
+                break
+            except Failure:
+                pass
+        else:
+            raise Failure(f"XWayland's pointer never came to {x},{y}")
         # And once the stage has found the actor under it, which comes with the next frame.
         wait_for(f"the stage to see the pointer at {x},{y}", lambda: self.eval(
             "(stage => stage.get_device_actor(imports.gi.Clutter.get_default_backend()"

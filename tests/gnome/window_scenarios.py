@@ -142,9 +142,24 @@ class Scenarios:
                                  "!w.is_skip_taskbar() && w.get_title() === 'Tarvelin'))"):
             self.fail("no taskbar entry to restore the program from")
 
+    def click_active(self, window):
+        """Clicks the title bar of the window that just showed and waits until it is active:
+        mutter focuses a window that maps only when its user time is newer than the last input,
+        which a program started from a terminal does not always give."""
+        self.click_title_bar(window)
+        try:
+            wait_for(f"{window['title']} active", lambda: self.found(window)["focus"], 60)
+        except Failure:
+            self.fail(f"{window['title']} is not active")
+        return self.active(window["title"])
+
     def run(self):
         self.start(os.path.join(self.work, "1"), SERVERS)
-        main = self.active(MAIN)
+        try:
+            shown = wait_for("the main window", lambda: self.shown(MAIN), 60)
+        except Failure:
+            self.fail("the main window does not show")
+        main = self.click_active(shown[0])
         self.frames_offer(main, dialog=False)
 
         for title, key in ((SETTINGS, "n"), (ABOUT, "p")):
@@ -200,10 +215,14 @@ class Scenarios:
 
         self.scenario = "the error box stays above and active"
         self.start(os.path.join(self.work, "empty"), None)
-        box = self.active(MAIN)
+        try:
+            both = wait_for("the error box and its main window",
+                            lambda: len(self.shown(MAIN)) == 2 and self.shown(MAIN), 60)
+        except Failure:
+            self.fail("no error box beside the main window")
+        # The box shows last, above its main window.
+        box = self.click_active(both[-1])
         second = [w for w in self.shown(MAIN) if w["id"] != box["id"]]
-        if len(second) != 1:
-            self.fail("no main window beside the error box")
         self.frames_offer(box, dialog=True)
         self.click_title_bar(second[0])
         # The click is taken and undone: the box keeps the focus and its place.
