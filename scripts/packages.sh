@@ -44,3 +44,6 @@ KWIN_WAYLAND_PACKAGES=(kwin-wayland kwin-style-breeze xwayland plasma-wayland-pr
 # From kwin 6 (Debian 13) on, its shortcuts (Alt+F4 among them) come from a daemon of their own.
 KWIN_SHORTCUTS_PACKAGES=(kglobalacceld)
 apt-cache show kglobalacceld >/dev/null 2>&1 || KWIN_SHORTCUTS_PACKAGES=()
+# GNOME Shell, headless on its Wayland session with XWayland, for the scenarios that run under it,
+# and Qt's Wayland plugin, which a user may choose there; without the recommended packages.
+GNOME_PACKAGES=(gnome-shell xwayland python3-dbus qt6-wayland xdotool)

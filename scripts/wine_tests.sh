@@ -18,7 +18,7 @@ for target in x86_64:build-win64 i686:build-win32; do
     cmake --build "${target#*:}"
 done
 
-scripts/wine_session.sh build-win64 ctest --test-dir build-win64 --output-on-failure -j2
+scripts/wine_session.sh build-win64 ctest --test-dir build-win64 --output-on-failure -j2 -LE gnome
 
 install_missing_packages debootstrap
 scripts/chroot.sh make build-chroot/bookworm bookworm amd64,i386 "${WINE_TEST_PACKAGES[@]}" wine32 \

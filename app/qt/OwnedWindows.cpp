@@ -1,27 +1,12 @@
 #include "OwnedWindows.h"
 
+#include "MutterDialogs.h"
+#include "XcbAtom.h"
+
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
-
-namespace {
-
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
-{
-    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, false, std::strlen(name), name), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-} // namespace
 
 void OwnedWindows::OwnerMinimised()
 {
@@ -60,7 +45,7 @@ bool OwnedWindows::OwnerMinimising(QWidget *owner)
         return false;
     // The window manager marks a window it minimises with the ICCCM's iconic state before it
     // moves the focus on; asked now, the X server already has the mark.
-    const xcb_atom_t state = Atom(connection, "WM_STATE");
+    const xcb_atom_t state = XcbAtom(connection, "WM_STATE");
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection,
             xcb_get_property(connection, false, xcb_window_t(owner->winId()), state, state, 0, 1),
@@ -79,7 +64,9 @@ void OwnedWindows::Showing(QWidget *window)
     if (!connection)
         return;
     // The window is not mapped yet, so its states are set as a property; Qt adds its own to it.
-    const xcb_atom_t skipTaskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, xcb_window_t(window->winId()),
-        Atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t skipTaskbar = XcbAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, XcbAtom(connection, "_NET_WM_STATE"),
+        XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
+    MutterDialogs::Showing(connection, id);
 }
