@@ -43,8 +43,9 @@ bool OwnedWindows::OwnerMinimising(QWidget *owner)
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return false;
-    // The window manager marks a window it minimises with the ICCCM's iconic state before it
-    // moves the focus on; asked now, the X server already has the mark.
+    // kwin 6 marks the window it minimises with the ICCCM's iconic state in the step that moves
+    // the focus on, just after the move: asked as Qt reports the activation, the X server mostly
+    // has the mark already, but not when kwin's requests reach it apart.
     const xcb_atom_t state = XcbAtom(connection, "WM_STATE");
     const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection,
