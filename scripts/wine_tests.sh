@@ -19,10 +19,12 @@ for target in x86_64:build-win64 i686:build-win32; do
 done
 
 scripts/wine_session.sh build-win64 ctest --test-dir build-win64 --output-on-failure -j2 -LE gnome
+# Each scenario's Wine prefix takes over a gigabyte, and the i686 run makes its own.
+rm -rf build-win64/wineprefix*
 
 install_missing_packages debootstrap
 scripts/chroot.sh make build-chroot/bookworm bookworm amd64,i386 "${WINE_TEST_PACKAGES[@]}" wine32 \
     "${KWIN_PACKAGES[@]}" fonts-liberation cmake e2fsprogs
 scripts/chroot.sh run build-chroot/bookworm scripts/wine_session.sh build-win32 \
-    ctest --test-dir build-win32 --output-on-failure -j2 -LE package
+    ctest --test-dir build-win32 --output-on-failure -j2 -LE 'package|gnome'
 ctest --test-dir build-win32 --output-on-failure -L package
