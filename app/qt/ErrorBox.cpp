@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "OwnedWindows.h"
-#include "WaylandModalBox.h"
+#include "ModalBoxAbove.h"
 
 #include <FailureTexts.h>
 #include <ThrowSite.h>
@@ -51,7 +51,7 @@ public:
     {
         setTextFormat(Qt::PlainText);
         setWindowModality(Qt::ApplicationModal);
-        KeepModalBoxAboveOnWayland(this, over);
+        KeepModalBoxAbove(this, over);
         // QMessageBox sizes itself to its layout whenever it shows: a row as wide as the title bar
         // needs keeps it that wide.
         if (auto *grid = qobject_cast<QGridLayout *>(layout())) {

@@ -1,6 +1,6 @@
 #include "MutterDialogs.h"
 
-#include "XcbAtom.h"
+#include "Xcb.h"
 
 #include <cstdlib>
 #include <memory>
@@ -17,10 +17,13 @@ Reply Property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t nam
         &std::free);
 }
 
+} // namespace
+
 // The name the running window manager gives itself on its check window: "GNOME Shell" for the
 // shell, "Mutter" and "Mutter (…)" for mutter alone and its forks.
-bool UnderMutter(xcb_connection_t *connection, xcb_window_t root)
+bool MutterDialogs::Running(xcb_connection_t *connection)
 {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const Reply check = Property(
         connection, root, XcbAtom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (!check || xcb_get_property_value_length(check.get()) != sizeof(xcb_window_t))
@@ -35,11 +38,9 @@ bool UnderMutter(xcb_connection_t *connection, xcb_window_t root)
     return text == "GNOME Shell" || text.starts_with("Mutter");
 }
 
-} // namespace
-
 void MutterDialogs::Showing(xcb_connection_t *connection, xcb_window_t window)
 {
-    if (!UnderMutter(connection, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root))
+    if (!Running(connection))
         return;
     const xcb_atom_t normal = XcbAtom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,

@@ -12,7 +12,9 @@
 // a fixed size.
 namespace MutterDialogs {
 
-// Called before the dialog `window` maps.
+// Whether the X server's window manager is mutter.
+bool Running(xcb_connection_t *connection);
+// Called before the dialog `window`, transient for none of the program's windows, maps.
 void Showing(xcb_connection_t *connection, xcb_window_t window);
 
 } // namespace MutterDialogs

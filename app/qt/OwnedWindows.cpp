@@ -1,7 +1,7 @@
 #include "OwnedWindows.h"
 
 #include "MutterDialogs.h"
-#include "XcbAtom.h"
+#include "Xcb.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -39,8 +39,7 @@ void OwnedWindows::OwnerRestored(QWidget *owner)
 
 bool OwnedWindows::OwnerMinimising(QWidget *owner)
 {
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = XcbConnection();
     if (!connection)
         return false;
     // kwin 6 marks the window it minimises with the ICCCM's iconic state in the step that moves
@@ -59,9 +58,7 @@ bool OwnedWindows::OwnerMinimising(QWidget *owner)
 
 void OwnedWindows::Showing(QWidget *window)
 {
-    // Offscreen, Qt answers as an X11 application without a connection.
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t *connection = XcbConnection();
     if (!connection)
         return;
     // The window is not mapped yet, so its states are set as a property; Qt adds its own to it.
@@ -69,5 +66,7 @@ void OwnedWindows::Showing(QWidget *window)
     const xcb_atom_t skipTaskbar = XcbAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
     xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, XcbAtom(connection, "_NET_WM_STATE"),
         XCB_ATOM_ATOM, 32, 1, &skipTaskbar);
-    MutterDialogs::Showing(connection, id);
+    // A box kept above a window of the program by being its child keeps its type.
+    if (!window->windowHandle()->transientParent())
+        MutterDialogs::Showing(connection, id);
 }

@@ -197,10 +197,11 @@ class GnomeSession:
                 return False
 
         wait_for("GNOME Shell's Eval", answers, 60)
-        # The shell starts in the overview, where no window takes the focus; a hide during the
-        # start-up animation is not heard.
-        wait_for("the overview to close",
-                 lambda: self.eval("Main.overview.hide(), !Main.overview.visible"))
+        # The shell opens the overview as its start-up ends, and no window takes the focus there;
+        # a hide before then is not heard.
+        wait_for("the overview to close", lambda: self.eval(
+            "!Main.layoutManager._startingUp && (Main.overview.hide(), "
+            "!Main.overview.visible && !Main.overview.animationInProgress)"))
         # What a GNOME session gives its programs.
         self.program_environment = dict(self.environment, WAYLAND_DISPLAY="wayland-0", DISPLAY=":0",
                                         XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland")
@@ -240,9 +241,16 @@ class GnomeSession:
         self.input.NotifyPointerMotionRelative(dbus.Double(x - corner[0]), dbus.Double(y - corner[1]))
         wait_for(f"the pointer at {x},{y}", lambda: self.eval("global.get_pointer()")[:2] == [x, y], 5)
 
-    def click_x_window(self, x, y):
-        """Clicks the X window (a frame too) at the screen point (x, y) once XWayland has the
-        pointer there: before that, the button goes to where XWayland last had it."""
+    def click_x_window(self, window, x, y):
+        """Clicks the X window (a frame too) at the screen point (x, y) once the screen shows the
+        window of mutter's id `window` there and XWayland has the pointer there: a window moved
+        or raised is drawn there only with the next frame, and until then the stage and XWayland
+        send the button to the window drawn before; before XWayland has the pointer, the button
+        goes to where it last had it."""
+        wait_for(f"the window under {x},{y}", lambda: self.eval(
+            "(w => w && w.get_compositor_private().contains(global.stage.get_actor_at_pos("
+            f"imports.gi.Clutter.PickMode.REACTIVE, {x}, {y})))(global.display.list_all_windows()"
+            f".find(w => w.get_id() == {window}))"), 5)
         environment = dict(self.program_environment, XAUTHORITY=self.x_authority())
 
         def arrived():

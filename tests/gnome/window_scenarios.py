@@ -103,7 +103,7 @@ class Scenarios:
     def click_title_bar(self, window):
         x, y, width, _ = window["frame"]
         # Left of the title's middle, clear of the buttons at the right.
-        self.session.click_x_window(x + width // 4, y + 12)
+        self.session.click_x_window(window["id"], x + width // 4, y + 12)
 
     def move(self, window, x, y):
         self.session.eval(f"global.display.list_all_windows().find(w => w.get_id() == "
@@ -197,7 +197,8 @@ class Scenarios:
             if way == "Super+H":
                 self.key("super", "h")
             else:
-                self.session.click_x_window(*minimise_button(self.session, main["frame"]))
+                self.session.click_x_window(main["id"],
+                                            *minimise_button(self.session, main["frame"]))
             try:
                 self.all_off_screen(everything)
             except Failure:
