@@ -27,10 +27,12 @@ constexpr DWORD DialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE;
 // modal frame; any other owned window is a normal window without a taskbar entry, which openbox
 // passes over when it hands the focus on as a window leaves: after a dialog closed it would hand
 // the focus to the other dialog while the program makes the main window active. A caption brings
-// the dialog frame already, so the modal frame changes neither the look nor the sizes.
-DWORD SingleExStyle()
+// the dialog frame already, so the modal frame changes neither the look nor the sizes. A window
+// with a taskbar entry of its own (WS_EX_APPWINDOW) stays a normal window: openbox hands it the
+// focus, and mutter minimises no dialog.
+DWORD SingleExStyle(DWORD taskbarStyle)
 {
-    return UnderWine() ? WS_EX_DLGMODALFRAME : 0;
+    return UnderWine() && !(taskbarStyle & WS_EX_APPWINDOW) ? WS_EX_DLGMODALFRAME : 0;
 }
 
 ATOM FormClassAtom(WNDPROC procedure)
@@ -69,8 +71,8 @@ void Win32Form::HandleNeeded()
     const bool single = design.frame == FrameKind::Single;
     const DWORD style = single ? SingleStyle : DialogStyle;
     const std::wstring caption = WideOfUtf8(design.caption);
-    const DWORD exStyle = (single ? SingleExStyle() : DialogExStyle)
-        | (main ? application.MainWindowExStyle(caption) : 0);
+    const DWORD taskbarStyle = main ? application.MainWindowExStyle(caption) : 0;
+    const DWORD exStyle = (single ? SingleExStyle(taskbarStyle) : DialogExStyle) | taskbarStyle;
     const Win32Fonts &fonts = application.Fonts();
     RECT frame { 0, 0, fonts.Scale(design.clientWidth), fonts.Scale(design.clientHeight) };
     AdjustWindowRectEx(&frame, style, menu != nullptr, exStyle);

@@ -225,6 +225,7 @@ class Scenarios:
         box = self.click_active(both[-1])
         second = [w for w in self.shown(MAIN) if w["id"] != box["id"]]
         self.frames_offer(box, dialog=True)
+        self.one_taskbar_entry()
         self.click_title_bar(second[0])
         # The click is taken and undone: the box keeps the focus and its place.
         if self.active(MAIN)["id"] != box["id"]:
