@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing_packages cmake ninja-build doctest-dev
 install_missing_packages --no-install-recommends "${WINDOWS_BUILD_PACKAGES[@]}" \
-    "${KWIN_PACKAGES[@]}" "${KWIN_SHORTCUTS_PACKAGES[@]}"
+    "${KWIN_PACKAGES[@]}" "${KWIN_SHORTCUTS_PACKAGES[@]}" "${GNOME_PACKAGES[@]}"
 
 for target in x86_64:build-win64 i686:build-win32; do
     cmake -S . -B "${target#*:}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -18,7 +18,7 @@ for target in x86_64:build-win64 i686:build-win32; do
     cmake --build "${target#*:}"
 done
 
-scripts/wine_session.sh build-win64 ctest --test-dir build-win64 --output-on-failure -j2 -LE gnome
+scripts/wine_session.sh build-win64 ctest --test-dir build-win64 --output-on-failure -j2
 # Each scenario's Wine prefix takes over a gigabyte, and the i686 run makes its own.
 rm -rf build-win64/wineprefix*
 

@@ -46,7 +46,7 @@ public:
     // takes none (WS_EX_TOOLWINDOW) and shows after it (MainWindowShown); otherwise none, and under
     // Wine the hidden window shows now.
     DWORD MainWindowExStyle(std::wstring_view mainCaption);
-    // The main window has shown.
+    // The main window has shown; called again at each showing and activation, it does nothing.
     void MainWindowShown(HWND main);
     // Minimises the program as a whole: the hidden window, and with it every window it owns.
     void Minimise();

@@ -202,8 +202,14 @@ LRESULT Win32Form::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             if (const HWND focused = GetFocus(); focused && IsChild(window.get(), focused))
                 focus = focused;
             keyWentDown = false;
-        } else if (!HIWORD(wParam))
+        } else if (!HIWORD(wParam)) {
+            // The main window's first activation comes as it shows, and its handlers may show an
+            // error box, owned by the hidden window: the box needs its owner on the screen by
+            // then, since mutter gives a dialog whose owner it does not manage a taskbar entry.
+            if (main)
+                application.MainWindowShown(window.get());
             Activated();
+        }
         return 0;
     case WM_MOUSEACTIVATE:
         // Under Wine a window manager that activates a window looks like a click on its menu bar

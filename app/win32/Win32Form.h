@@ -40,6 +40,7 @@ public:
     bool Enabled() const override;
     bool Active() const override;
 
+    HWND Window() const { return window.get(); }
     // The peer of one of the program's windows; nullptr for any other window.
     static Win32Form *FromWindow(HWND window);
     // A key pressed in this window or one of its controls (WM_KEYDOWN or WM_SYSKEYDOWN), before

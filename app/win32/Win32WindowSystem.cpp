@@ -1,6 +1,7 @@
 #include "Win32WindowSystem.h"
 
 #include "ErrorBox.h"
+#include "UnderWine.h"
 #include "WideText.h"
 #include "Win32Application.h"
 #include "Win32Form.h"
@@ -51,11 +52,17 @@ std::string Win32WindowSystem::LowerCase(std::string_view text) const
 }
 
 // The box is owned by the hidden window: the system places it on the screen, not over a window.
+// Under Wine it is owned by the window it belongs to, when it belongs to one: Wine makes a window
+// transient for its owner, and mutter keeps a dialog above that window alone, where the hidden
+// window shows as a pixel of its own.
 void Win32WindowSystem::ShowErrorBox(
-    const std::u16string &text, const std::string &title, FormPeer *)
+    const std::u16string &text, const std::string &title, FormPeer *over)
 {
-    ::ShowErrorBox(applicationWindow ? applicationWindow->Window() : nullptr, WideOf(text),
-        WideOf(title), applicationWindow ? applicationWindow->BlankIcon() : nullptr);
+    HWND owner = applicationWindow ? applicationWindow->Window() : nullptr;
+    if (over && UnderWine())
+        owner = static_cast<Win32Form *>(over)->Window();
+    ::ShowErrorBox(owner, WideOf(text), WideOf(title),
+        applicationWindow ? applicationWindow->BlankIcon() : nullptr);
 }
 
 void Win32WindowSystem::ShowFatalReport(std::exception_ptr failure)
