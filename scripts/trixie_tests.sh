@@ -8,7 +8,8 @@ source scripts/packages.sh
 install_missing_packages debootstrap
 
 scripts/chroot.sh make build-chroot/trixie trixie amd64 "${BUILD_PACKAGES[@]}" \
-    "${TEST_PACKAGES[@]}" "${KWIN_PACKAGES[@]}" kglobalacceld "${KWIN_WAYLAND_PACKAGES[@]}"
+    "${TEST_PACKAGES[@]}" "${KWIN_PACKAGES[@]}" kglobalacceld "${KWIN_WAYLAND_PACKAGES[@]}" \
+    "${GNOME_PACKAGES[@]}"
 scripts/chroot.sh run build-chroot/trixie bash -euc '
     cmake -S . -B build-trixie -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build build-trixie

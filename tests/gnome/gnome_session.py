@@ -241,12 +241,14 @@ class GnomeSession:
         self.input.NotifyPointerMotionRelative(dbus.Double(x - corner[0]), dbus.Double(y - corner[1]))
         wait_for(f"the pointer at {x},{y}", lambda: self.eval("global.get_pointer()")[:2] == [x, y], 5)
 
-    def click_x_window(self, window, x, y):
+    def click_x_window(self, window, x, y, modal_parent=False):
         """Clicks the X window (a frame too) at the screen point (x, y) once the screen shows the
         window of mutter's id `window` there and XWayland has the pointer there: a window moved
         or raised is drawn there only with the next frame, and until then the stage and XWayland
         send the button to the window drawn before; before XWayland has the pointer, the button
-        goes to where it last had it."""
+        goes to where it last had it. GNOME Shell 48 keeps the pointer from the parent of a modal
+        dialog (`modal_parent`), so XWayland may never have it there: the click is sent all the
+        same."""
         wait_for(f"the window under {x},{y}", lambda: self.eval(
             "(w => w && w.get_compositor_private().contains(global.stage.get_actor_at_pos("
             f"imports.gi.Clutter.PickMode.REACTIVE, {x}, {y})))(global.display.list_all_windows()"
@@ -268,7 +270,8 @@ class GnomeSession:
             except Failure:
                 pass
         else:
-            raise Failure(f"XWayland's pointer never came to {x},{y}")
+            if not modal_parent:
+                raise Failure(f"XWayland's pointer never came to {x},{y}")
         # And once the stage has found the actor under it, which comes with the next frame.
         wait_for(f"the stage to see the pointer at {x},{y}", lambda: self.eval(
             "(stage => stage.get_device_actor(imports.gi.Clutter.get_default_backend()"

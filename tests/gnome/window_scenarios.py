@@ -53,7 +53,7 @@ class Scenarios:
         self.scenario = "start-up"
 
     def fail(self, what):
-        raise Failure(f"{self.scenario}: {what}\nwindows: {self.windows()}")
+        raise Failure(f"{what}\nwindows: {self.windows()}")
 
     def start(self, folder, servers):
         os.makedirs(folder)
@@ -100,10 +100,10 @@ class Scenarios:
         if order.index(first["id"]) < order.index(second["id"]):
             self.fail(f"{first['title']} lies below {second['title']}")
 
-    def click_title_bar(self, window):
+    def click_title_bar(self, window, modal_parent=False):
         x, y, width, _ = window["frame"]
         # Left of the title's middle, clear of the buttons at the right.
-        self.session.click_x_window(window["id"], x + width // 4, y + 12)
+        self.session.click_x_window(window["id"], x + width // 4, y + 12, modal_parent)
 
     def move(self, window, x, y):
         self.session.eval(f"global.display.list_all_windows().find(w => w.get_id() == "
@@ -226,7 +226,7 @@ class Scenarios:
         second = [w for w in self.shown(MAIN) if w["id"] != box["id"]]
         self.frames_offer(box, dialog=True)
         self.one_taskbar_entry()
-        self.click_title_bar(second[0])
+        self.click_title_bar(second[0], modal_parent=True)
         # The click is taken and undone: the box keeps the focus and its place.
         if self.active(MAIN)["id"] != box["id"]:
             self.fail("the main window took the focus from the error box")
@@ -251,7 +251,7 @@ def main():
         try:
             scenarios.run()
         except Failure as failure:
-            print(f"{name}: {failure}", file=sys.stderr)
+            print(f"{name}: {scenarios.scenario}: {failure}", file=sys.stderr)
             sys.exit(1)
     print(f"{name}: passed")
 
