@@ -11,6 +11,7 @@ open for the whole test: when a session ends, headless mutter's seat loses its k
 focused program deactivates its window and the next key is lost.
 """
 
+import ctypes
 import glob
 import json
 import os
@@ -61,7 +62,15 @@ def enter_namespaces():
     is the script's there."""
     if os.environ.get(NAMESPACE_MARK) == "1":
         subprocess.run(["mount", "--make-rprivate", "/"], check=True)
+        # The source tree, with the build folders and their programs, may lie in /tmp (a clone
+        # there): it stays in its place, above the test's own /tmp.
+        tree = os.path.realpath(os.path.join(os.path.dirname(__file__), "../.."))
+        kept = os.open(tree, os.O_PATH) if tree.startswith("/tmp/") else None
         subprocess.run(["mount", "-t", "tmpfs", "tmpfs", "/tmp"], check=True)
+        if kept is not None:
+            os.makedirs(tree)
+            bind(f"/proc/self/fd/{kept}", tree)
+            os.close(kept)
         os.mkdir("/tmp/.X11-unix")
         os.chmod("/tmp/.X11-unix", 0o1777)
         if os.path.isdir("/run/systemd"):
@@ -71,6 +80,15 @@ def enter_namespaces():
     command = ["unshare", "--mount", "--net", "--pid", "--fork", "--mount-proc", "--kill-child",
                sys.executable] + sys.argv
     sys.exit(subprocess.run(command, env=environment).returncode)
+
+
+def bind(source, target):
+    """Mounts `source` at `target` as mount(2) does: a descriptor's /proc link names the folder it
+    holds, also one that another mount hides now, which mount(8) would look up by its name."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    MS_BIND, MS_REC = 4096, 16384
+    if libc.mount(source.encode(), target.encode(), None, MS_BIND | MS_REC, None) != 0:
+        raise OSError(ctypes.get_errno(), f"cannot mount {source} at {target}")
 
 
 class Failure(Exception):
