@@ -174,11 +174,11 @@ class KWinSession:
         return sorted((Window(line) for line in self._ask("windows")),
                       key=lambda window: window.stacking)
 
-    def wait_for(self, what, condition, listing=None):
+    def wait_for(self, what, condition, listing=None, seconds=TIMEOUT):
         """Waits until condition(windows) holds, and returns the windows then; listing() gives
         the windows looked at (all of them when it is not given)."""
         listing = listing or self.windows
-        deadline = time.monotonic() + TIMEOUT
+        deadline = time.monotonic() + seconds
         while True:
             windows = listing()
             if condition(windows):

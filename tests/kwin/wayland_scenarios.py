@@ -20,7 +20,7 @@ import sys
 import tempfile
 import time
 
-from kwin_session import KWinSession, TestFailure
+from kwin_session import TIMEOUT, KWinSession, TestFailure
 
 # Linux input codes.
 KEY_ENTER, KEY_LEFTALT, KEY_F4, KEY_N, KEY_P = 28, 56, 62, 49, 25
@@ -53,9 +53,9 @@ class Program:
     def windows(self):
         return [w for w in self.session.windows() if w.pid == self.process.pid]
 
-    def wait_for(self, what, condition):
+    def wait_for(self, what, condition, seconds=TIMEOUT):
         """Waits until condition(windows) holds for the program's windows, and returns them."""
-        return self.session.wait_for(what, condition, self.windows)
+        return self.session.wait_for(what, condition, self.windows, seconds)
 
     def main(self, windows=None):
         return next(w for w in windows or self.windows() if w.id == self.main_id)
@@ -132,9 +132,17 @@ def click_brings_to_front(start):
         check(not program.main().maximizable and not dialog.maximizable,
               f"a fixed-size window can be maximised: {program.main()}, {dialog}")
         # Where a dialog opens it covers the main window's title bar: the user moves it aside.
-        program.session.drag(title_bar(dialog), (900, 500))
-        program.wait_for(f"{title} does not move aside",
-                         lambda windows: program.titled(title, windows).y > 400)
+        # KWin lists a window before it shows it, and a press in between goes to the window
+        # below, the main window: the user presses again.
+        for attempt in range(1, 5):
+            program.session.drag(title_bar(program.titled(title)), (900, 500))
+            try:
+                program.wait_for(f"{title} does not move aside",
+                                 lambda windows: program.titled(title, windows).y > 400, 5)
+                break
+            except TestFailure:
+                if attempt == 4:
+                    raise
         program.session.click(*title_bar(program.main()))
         windows = program.wait_active(f"a click on the main window's title bar over {title}", MAIN)
         check(in_front(program.main(windows), program.titled(title, windows)),
