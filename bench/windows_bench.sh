@@ -19,16 +19,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-win64
 rounds=${1:-20}
 [ -f "$build/CMakeCache.txt" ] || { echo "windows bench: no build in $build; run scripts/wine_tests.sh first" >&2; exit 1; }
+# Wine's prefix and its server's socket folder stay inside the build folder: the latter in the
+# /tmp that a Wine session of the build's own has.
+[ "${TARVELIN_WINE_SESSION:-}" = "$build" ] ||
+    exec "$root/scripts/wine_session.sh" "$build" "$0" "$@"
 cmake --build "$build" --target tarvelin bench_bare_window_win32 bench_bare_window_styled_win32 \
     bench_bare_main_window_win32 bench_startup_win32 bench_settings_win32 bench_core >/dev/null
 
 objdump=$(sed -n 's/^CMAKE_OBJDUMP:FILEPATH=//p' "$build/CMakeCache.txt")
 strip=$(sed -n 's/^CMAKE_STRIP:FILEPATH=//p' "$build/CMakeCache.txt")
 name="windows bench"
-# Wine's prefix and its server's socket folder (in TMPDIR) stay inside the build folder.
-export TMPDIR=$build/tmp
 export WINEPREFIX=$build/wineprefix-bench
-mkdir -p "$TMPDIR"
 work=$(mktemp -d)
 . "$root/scripts/x_session.sh"
 finish() {

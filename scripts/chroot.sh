@@ -24,7 +24,7 @@ enter() {
     unshare --mount --propagation private --pid --fork "${namespaces[@]}" -- bash -euc '
         dir=$1 source=$2
         shift 2
-        # A mount point of its own, so that "/" is one inside and the tests can make namespaces.
+        # A root that is a mount point, in which the commands can make mount namespaces too.
         mount --bind "$dir" "$dir"
         mount -t proc proc "$dir/proc"
         mount -t sysfs sysfs "$dir/sys"

@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Runs a command with a Wine of the build folder's own: a fresh prefix in BUILD/wineprefix and
-# the wineserver's socket folder in BUILD/tmp, so that nothing outside the build folder is written
-# (no ~/.wine). The wineserver and everything it started end with the command.
+# Runs a command with a Wine of the build folder's own: a fresh prefix in BUILD/wineprefix, and
+# the command in a mount namespace of its own whose /tmp is BUILD/tmp, so that nothing outside the
+# build folder is written (no ~/.wine) and no other run's wineserver is reached. The wineserver and
+# everything it started end with the command.
 #
 # Usage: wine_session.sh BUILD COMMAND...
 set -euo pipefail
 build=$(realpath "$1")
 shift
 
+# Debian's Wine keeps its server's socket folder in TMPDIR or /tmp, but from Wine 10 on it aborts
+# whenever TMPDIR is set: the folder is moved by giving the session a /tmp of its own instead.
+unset TMPDIR
+if [ "${TARVELIN_WINE_SESSION:-}" != "$build" ]; then
+    rm -rf "$build/wineprefix" "$build/tmp"
+    mkdir -p "$build/wineprefix"
+    mkdir -m 1777 "$build/tmp"
+    TARVELIN_WINE_SESSION=$build exec unshare --mount --propagation private "$0" "$build" "$@"
+fi
+mount --bind "$build/tmp" /tmp
+
 export WINEPREFIX=$build/wineprefix
-# The wineserver keeps its socket in a folder of TMPDIR.
-export TMPDIR=$build/tmp
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
 if locale -a | grep -qix 'cs_CZ\.utf-\?8'; then
@@ -18,8 +28,6 @@ if locale -a | grep -qix 'cs_CZ\.utf-\?8'; then
 else
     export LC_ALL=C.UTF-8
 fi
-rm -rf "$WINEPREFIX" "$TMPDIR"
-mkdir -p "$WINEPREFIX" "$TMPDIR"
 
 # A wineserver of our own, kept in the foreground of a child so that its id is known.
 wineserver -f -p &

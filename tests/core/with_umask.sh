@@ -8,10 +8,10 @@ mask=$1
 wine=$2
 shift 2
 work=$(mktemp -d "${TMPDIR:-/tmp}/tarvelin-umask-XXXXXX")
-WINEPREFIX=$work/prefix TMPDIR=$work/tmp WINEDEBUG=-all
+WINEPREFIX=$work/prefix WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export WINEPREFIX TMPDIR WINEDEBUG WINEDLLOVERRIDES
-mkdir "$WINEPREFIX" "$TMPDIR"
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+mkdir "$WINEPREFIX"
 trap 'wineserver -k; rm -rf "$work"' EXIT
 umask "$mask"
 # The first Wine process makes the prefix; its services would keep the test's output open.

@@ -128,7 +128,7 @@ class GnomeSession:
             "LANG": "C.UTF-8",
             "NO_AT_BRIDGE": "1",
         }
-        for name in ("WINEPREFIX", "TMPDIR", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL"):
+        for name in ("WINEPREFIX", "WINEDEBUG", "WINEDLLOVERRIDES", "LC_ALL"):
             if name in os.environ:
                 self.environment[name] = os.environ[name]
 

@@ -28,6 +28,9 @@ BOOL CALLBACK PrintField(HWND child, LPARAM)
 
 int main()
 {
+    // In Tarvelin.exe's pixels: Wine 10 gives a program that is not aware of the resolution
+    // the coordinates of a screen of 96 dpi.
+    SetProcessDPIAware();
     const HWND window = GetForegroundWindow();
     if (!window)
         return 1;

@@ -7,6 +7,9 @@
 
 int main()
 {
+    // Aware of the resolution, as Tarvelin.exe is: Wine 10 tells a program that is not a
+    // resolution of 96 dpi whatever the screen's.
+    SetProcessDPIAware();
     const HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     const HFONT font = CreateFontW(-MulDiv(8, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,

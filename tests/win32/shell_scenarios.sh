@@ -152,6 +152,11 @@ muldiv() {
 scenario="at 120 dpi the main window's sizes follow the text height of the window font"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
 wine reg add 'HKCC\Software\Fonts' /v LogPixels /t REG_DWORD /d 120 /f >/dev/null 2>&1
+# The resolution applies from a new wineserver on: Wine 10 keeps the one it started with for the
+# whole session and scales a new process's windows to it.
+wineserver -k
+wineserver -w
+start_wine
 read -r dpi height outline menu <<METRICS
 $(wine "$metrics" 2>/dev/null | tr -d '\r')
 METRICS
