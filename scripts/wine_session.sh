@@ -18,7 +18,13 @@ if [ "${TARVELIN_WINE_SESSION:-}" != "$build" ]; then
     mkdir -m 1777 "$build/tmp"
     TARVELIN_WINE_SESSION=$build exec unshare --mount --propagation private "$0" "$build" "$@"
 fi
-mount --bind "$build/tmp" /tmp
+# The source tree, with the build folders, may lie in /tmp (a clone there): it stays in its place.
+source=$(realpath "$(dirname "$0")/..")
+if [[ $source == /tmp/* ]]; then
+    mkdir -p "$build/tmp${source#/tmp}"
+    mount --bind "$source" "$build/tmp${source#/tmp}"
+fi
+mount --rbind "$build/tmp" /tmp
 
 export WINEPREFIX=$build/wineprefix
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
