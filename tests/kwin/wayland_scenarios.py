@@ -219,6 +219,33 @@ def close_button(session, window):
     return window.x + window.width - height // 2, window.y + height // 2
 
 
+def minimise_and_restore(program, how, when):
+    if how == "the taskbar":
+        program.session.taskbar("minimize", program.main())
+    else:
+        program.session.click(*minimise_button(program.session, program.main()))
+
+    # A dialog that leaves the screen is hidden, and so leaves the list too.
+    program.wait_for(f"minimised by {how} {when}, windows stay on the screen",
+                     lambda windows: program.main_id in (w.id for w in windows)
+                     and all(w.minimized for w in windows))
+    time.sleep(0.5)
+    program.session.taskbar("restore", program.main())
+
+    # Under Wine the main window maps again as it comes back, which makes it a new window to
+    # KWin: it is the one window of its title here.
+    def all_back(windows):
+        mains = [w for w in windows if w.title == MAIN]
+        dialogs = [w for w in windows if w.title in DIALOGS]
+        return len(mains) == 1 and mains[0].active and not mains[0].minimized and \
+            len(dialogs) == 2 and not any(w.minimized for w in dialogs)
+    windows = program.wait_for(
+        f"restored after {how} {when}, the windows do not all come back with the main window "
+        "active", all_back)
+    program.main_id = program.titled(MAIN, windows).id
+    check_taskbar(program, f"after the restore {when}")
+
+
 def minimise_takes_all_windows(start):
     for how in ("the taskbar", "the title bar's minimise button"):
         program = start()
@@ -226,30 +253,10 @@ def minimise_takes_all_windows(start):
         program.activate_main()
         program.open_dialog(ABOUT)
         program.activate_main()
-        if how == "the taskbar":
-            program.session.taskbar("minimize", program.main())
-        else:
-            program.session.click(*minimise_button(program.session, program.main()))
-
-        # A dialog that leaves the screen is hidden, and so leaves the list too.
-        program.wait_for(f"minimised by {how}, windows stay on the screen",
-                         lambda windows: program.main_id in (w.id for w in windows)
-                         and all(w.minimized for w in windows))
-        time.sleep(0.5)
-        program.session.taskbar("restore", program.main())
-
-        # Under Wine the main window maps again as it comes back, which makes it a new window
-        # to KWin: it is the one window of its title here.
-        def all_back(windows):
-            mains = [w for w in windows if w.title == MAIN]
-            dialogs = [w for w in windows if w.title in DIALOGS]
-            return len(mains) == 1 and mains[0].active and not mains[0].minimized and \
-                len(dialogs) == 2 and not any(w.minimized for w in dialogs)
-        windows = program.wait_for(
-            f"restored after {how}, the windows do not all come back with the main window "
-            "active", all_back)
-        program.main_id = program.titled(MAIN, windows).id
-        check_taskbar(program, "after the restore")
+        minimise_and_restore(program, how, "the first time")
+        # Windows that came back are minimised again: under Wine they are new windows to KWin,
+        # and the main window belongs to the hidden window then.
+        minimise_and_restore(program, how, "the second time")
         program.close()
 
 
