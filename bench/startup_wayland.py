@@ -28,7 +28,7 @@ programs = []
 for name in ("bench_startup_probe", "bench_bare_window"):
     programs.append(os.path.join(stripped, name))
     subprocess.run(["strip", "-o", programs[-1], os.path.join(build, "bench", name)], check=True)
-session = KWinSession(os.path.join(build, "tests", "kwin", "compositor_client"))
+session = KWinSession(os.path.join(build, "tests", "kwin", "client", "compositor_client"))
 try:
     for platform, how in (("xcb", "through XWayland, as the program chooses"),
                           ("wayland", "on Wayland itself")):

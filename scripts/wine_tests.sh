@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 source scripts/packages.sh
 install_missing_packages cmake ninja-build doctest-dev
 install_missing_packages --no-install-recommends "${WINDOWS_BUILD_PACKAGES[@]}" \
-    "${KWIN_PACKAGES[@]}" "${KWIN_SHORTCUTS_PACKAGES[@]}" "${GNOME_PACKAGES[@]}"
+    "${KWIN_PACKAGES[@]}" "${KWIN_SHORTCUTS_PACKAGES[@]}" "${KWIN_WAYLAND_PACKAGES[@]}" \
+    "${GNOME_PACKAGES[@]}"
 
 for target in x86_64:build-win64 i686:build-win32; do
     cmake -S . -B "${target#*:}" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,5 +27,5 @@ install_missing_packages debootstrap
 scripts/chroot.sh make build-chroot/bookworm bookworm amd64,i386 "${WINE_TEST_PACKAGES[@]}" wine32 \
     "${KWIN_PACKAGES[@]}" fonts-liberation cmake e2fsprogs
 scripts/chroot.sh run build-chroot/bookworm scripts/wine_session.sh build-win32 \
-    ctest --test-dir build-win32 --output-on-failure -j2 -LE 'package|gnome'
+    ctest --test-dir build-win32 --output-on-failure -j2 -LE 'package|gnome|compositor'
 ctest --test-dir build-win32 --output-on-failure -L package

@@ -32,13 +32,15 @@ class Window:
         self.parent = None if fields[10] == "-" else fields[10]
         self.stacking = int(fields[11])
         self.pid = int(fields[12])
-        # KWin marks a second window of the same title with " <2>" and a left-to-right mark.
-        self.title = fields[13].split(" <")[0]
+        # The title as KWin shows it, in the title bar and on the taskbar: it marks a second
+        # window of the same title with " <2>" and a left-to-right mark.
+        self.caption = fields[13]
+        self.title = self.caption.split(" <")[0]
 
     def __repr__(self):
         states = [name for name in ("active", "minimized", "skip_taskbar", "maximizable")
                   if getattr(self, name)]
-        return f"{self.title!r} ({', '.join(states) or 'normal'})"
+        return f"{self.caption!r} ({', '.join(states) or 'normal'})"
 
 
 class XDisplay:

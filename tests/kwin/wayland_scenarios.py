@@ -1,7 +1,10 @@
-"""The Linux program on Plasma's Wayland session (a headless KWin with XWayland), started as the
-session starts programs, and judged by what the compositor and its taskbar see.
+"""The program on Plasma's Wayland session (a headless KWin with XWayland), started as the session
+starts programs, and judged by what the compositor and its taskbar see.
 
 Usage: dbus-run-session -- wayland_scenarios.py PROGRAM COMPOSITOR_CLIENT session|wayland
+
+  PROGRAM  the Linux program, or one whose name ends in .exe, which runs under Wine, in
+           $WINEPREFIX, through XWayland (mode session).
 
   session  WAYLAND_DISPLAY and DISPLAY set and no QT_QPA_PLATFORM, as Plasma starts programs:
            every rule of the windows holds.
@@ -35,23 +38,31 @@ SERVERS = (b"Praha\r\nBrno\r\nOstrava\r\nPlzen\r\nOlomouc\r\nLiberec\r\n10.0.0.1
 
 class Program:
     """The program started in a folder of its own, with the server list or without one, and its
-    windows in the compositor (those of its process). The main window is its first window."""
+    windows in the compositor (those of the processes of its session: under Wine the program may
+    run in a process that `wine` starts rather than becomes). The main window is its first
+    window."""
 
-    def __init__(self, session, program, environment, servers=True):
+    def __init__(self, session, command, environment, servers=True):
         self.session = session
         self.folder = tempfile.mkdtemp(prefix="tarvelin-")
         if servers:
             with open(os.path.join(self.folder, "login.ini"), "wb") as file:
                 file.write(SERVERS)
         self.log = open(os.path.join(self.folder, "program.log"), "w")
-        self.process = subprocess.Popen([program], cwd=self.folder, env=environment,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+        self.process = subprocess.Popen(command, cwd=self.folder, env=environment,
+                                        stdin=subprocess.DEVNULL, stdout=self.log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
         windows = self.wait_for("the main window does not show",
                                 lambda windows: any(w.title == MAIN for w in windows))
         self.main_id = next(w.id for w in windows if w.title == MAIN)
 
+    def all_windows(self):
+        return [w for w in self.session.windows() if w.pid and in_session(w.pid, self.process.pid)]
+
     def windows(self):
-        return [w for w in self.session.windows() if w.pid == self.process.pid]
+        """The windows that the screen shows: a window of a pixel (Tarvelin.exe has one, which
+        carries no taskbar entry) is none."""
+        return [w for w in self.all_windows() if w.width > 1 or w.height > 1]
 
     def wait_for(self, what, condition, seconds=TIMEOUT):
         """Waits until condition(windows) holds for the program's windows, and returns them."""
@@ -92,13 +103,20 @@ class Program:
     def close(self):
         """Ends the program, once, and returns what it said."""
         if self.process.returncode is None:
-            self.process.kill()
+            os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
             self.log.close()
             with open(self.log.name) as log:
                 self.said = log.read()
             shutil.rmtree(self.folder)
         return self.said
+
+
+def in_session(pid, leader):
+    try:
+        return os.getsid(pid) == leader
+    except ProcessLookupError:
+        return False
 
 
 def title_bar(window):
@@ -115,14 +133,21 @@ def check(condition, message):
         raise TestFailure(message)
 
 
+def check_taskbar(program, when):
+    """The main window is the taskbar's only entry, titled as the program, not numbered as a
+    second window of its title."""
+    windows = program.all_windows()
+    entries = [w for w in windows if not w.skip_taskbar]
+    check([(w.id, w.caption) for w in entries] == [(program.main_id, MAIN)],
+          f"{when} the taskbar shows {entries} of the windows {windows}")
+
+
 def one_taskbar_entry(start):
     program = start()
     program.open_dialog(SETTINGS)
     program.activate_main()
-    windows = program.open_dialog(ABOUT)
-    entries = [w for w in windows if not w.skip_taskbar]
-    check([w.id for w in entries] == [program.main_id],
-          f"the taskbar shows {entries} with the settings and about dialogs open")
+    program.open_dialog(ABOUT)
+    check_taskbar(program, "with the settings and about dialogs open")
 
 
 def click_brings_to_front(start):
@@ -202,6 +227,33 @@ def close_button(session, window):
     return window.x + window.width - height // 2, window.y + height // 2
 
 
+def minimise_and_restore(program, how, when):
+    if how == "the taskbar":
+        program.session.taskbar("minimize", program.main())
+    else:
+        program.session.click(*minimise_button(program.session, program.main()))
+
+    # A dialog that leaves the screen is hidden, and so leaves the list too.
+    program.wait_for(f"minimised by {how} {when}, windows stay on the screen",
+                     lambda windows: program.main_id in (w.id for w in windows)
+                     and all(w.minimized for w in windows))
+    time.sleep(0.5)
+    program.session.taskbar("restore", program.main())
+
+    # Under Wine the main window maps again as it comes back, which makes it a new window to
+    # KWin: it is the one window of its title here.
+    def all_back(windows):
+        mains = [w for w in windows if w.title == MAIN]
+        dialogs = [w for w in windows if w.title in DIALOGS]
+        return len(mains) == 1 and mains[0].active and not mains[0].minimized and \
+            len(dialogs) == 2 and not any(w.minimized for w in dialogs)
+    windows = program.wait_for(
+        f"restored after {how} {when}, the windows do not all come back with the main window "
+        "active", all_back)
+    program.main_id = program.titled(MAIN, windows).id
+    check_taskbar(program, f"after the restore {when}")
+
+
 def minimise_takes_all_windows(start):
     for how in ("the taskbar", "the title bar's minimise button"):
         program = start()
@@ -209,29 +261,10 @@ def minimise_takes_all_windows(start):
         program.activate_main()
         program.open_dialog(ABOUT)
         program.activate_main()
-        if how == "the taskbar":
-            program.session.taskbar("minimize", program.main())
-        else:
-            program.session.click(*minimise_button(program.session, program.main()))
-
-        # A dialog that leaves the screen is hidden, and so leaves the list too.
-        program.wait_for(f"minimised by {how}, windows stay on the screen",
-                         lambda windows: program.main_id in (w.id for w in windows)
-                         and all(w.minimized for w in windows))
-        time.sleep(0.5)
-        program.session.taskbar("restore", program.main())
-
-        def all_back(windows):
-            main = program.main(windows)
-            dialogs = [w for w in windows if w.title in DIALOGS]
-            return main.active and not main.minimized and len(dialogs) == 2 and \
-                not any(w.minimized for w in dialogs)
-        windows = program.wait_for(
-            f"restored after {how}, the windows do not all come back with the main window "
-            "active", all_back)
-        entries = [w for w in windows if not w.skip_taskbar]
-        check([w.id for w in entries] == [program.main_id],
-              f"after the restore the taskbar shows {entries}")
+        minimise_and_restore(program, how, "the first time")
+        # Windows that came back are minimised again: under Wine they are new windows to KWin,
+        # and the main window belongs to the hidden window then.
+        minimise_and_restore(program, how, "the second time")
         program.close()
 
 
@@ -240,9 +273,8 @@ def error_box_stays_above(start):
     windows = program.wait_active("no error box on the first activation", ERROR_BOX)
     check(not program.error_box(windows).maximizable,
           f"the error box can be maximised: {program.error_box(windows)}")
-    entries = [w for w in windows if not w.skip_taskbar]
-    check(not start.with_x or [w.id for w in entries] == [program.main_id],
-          f"with the error box open the taskbar shows {entries}")
+    if start.with_x:
+        check_taskbar(program, "with the error box open")
     program.session.click(*title_bar(program.main(windows)))
     # The click is handled at once; a window that comes up over the box would do so meanwhile.
     time.sleep(1)
@@ -274,8 +306,8 @@ class Starter:
     """Starts the program for a scenario and keeps what it started, to end it afterwards.
     with_x: the program's windows are X windows, whose frames X tells."""
 
-    def __init__(self, session, program_file, mode):
-        self.session, self.program_file = session, program_file
+    def __init__(self, session, command, mode):
+        self.session, self.command = session, command
         self.environment = dict(session.environment)
         if mode == "wayland":
             self.environment["QT_QPA_PLATFORM"] = "wayland"
@@ -283,7 +315,7 @@ class Starter:
         self.programs = []
 
     def __call__(self, servers=True):
-        self.programs.append(Program(self.session, self.program_file, self.environment, servers))
+        self.programs.append(Program(self.session, self.command, self.environment, servers))
         return self.programs[-1]
 
     def end_all(self):
@@ -292,14 +324,25 @@ class Starter:
         self.programs.clear()
 
 
+def start_wine(environment):
+    """A Wine server of the session's own, whose services take the session's displays; the
+    first Wine process makes the prefix, which takes longer than a window is waited for."""
+    os.makedirs(environment["WINEPREFIX"], exist_ok=True)
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=environment, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+
+
 def main():
     program_file, client, mode = sys.argv[1:4]
+    under_wine = program_file.lower().endswith(".exe")
     # A test run that is stopped still ends KWin and gives back its X display.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(1))
     session = KWinSession(client)
-    start = Starter(session, program_file, mode)
+    start = Starter(session, ["wine", program_file] if under_wine else [program_file], mode)
     failures = 0
     try:
+        if under_wine:
+            start_wine(session.environment)
         for scenario in SCENARIOS[mode]:
             began = time.monotonic()
             try:
@@ -314,6 +357,8 @@ def main():
             sys.stdout.flush()
     finally:
         start.end_all()
+        if under_wine:
+            subprocess.run(["wineserver", "-k"], env=session.environment)
         session.close()
     return 1 if failures else 0
 
