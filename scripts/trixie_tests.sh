@@ -19,8 +19,7 @@ scripts/chroot.sh run build-chroot/trixie bash -euc '
     cmake -S . -B build-trixie-win64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
     cmake --build build-trixie-win64
-    # Wine 10 is not told when GNOME Shell 48 minimises a window: the GNOME scenarios wait for it.
     scripts/wine_session.sh build-trixie-win64 ctest --test-dir build-trixie-win64 \
-        --output-on-failure -j2 -LE gnome
+        --output-on-failure -j2
     rm -rf build-trixie-win64/wineprefix*
 '
