@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
-#include "OwnedWindows.h"
 #include "ModalBoxAbove.h"
+#include "OwnedWindows.h"
 
 #include <FailureTexts.h>
 #include <ThrowSite.h>
